@@ -1,0 +1,181 @@
+// The shared model of a run: one global instance, `cm`, describing the whole
+// problem.  The input reader creates and fills its arrays, the numbering adds
+// the layout of the system, and afterwards only the per-frequency quantities
+// change (fr, the complex moduli, wave numbers and Biot coefficients, the
+// field-following pile tips in vcclc, delta, su and st).
+//
+// Arrays are 1-based and column-major (farray), indexed directly by entity
+// numbers; an array that the input does not call for is never created.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <string>
+
+#include "model/codes.hpp"
+#include "model/farray.hpp"
+
+namespace zk {
+
+using cplx = std::complex<double>;
+
+template <class T>
+using arr1 = farray<T, 1>;
+template <class T>
+using arr2 = farray<T, 2>;
+template <class T>
+using arr3 = farray<T, 3>;
+
+struct stcomun_s {
+  // ---- Run control (command line) ----
+  std::string inputfile;  // blank: input from standard input
+  int flag_cargaenpunta = 0;
+  int kmodamort = 0;
+  double xmodamort = 0;
+
+  // ---- Frequencies ----
+  int nfr = 0, nfmax = 0;
+  double frre = 0;
+  arr1<double> ao;
+  double fr = 0;
+
+  // ---- Problem switches ----
+  int ndom = 0, ndommax = 0;
+  int hayt = 0;
+  int haylc = 0;
+  int iproblemtype = 0;
+  double xref = 0, yref = 0, zref = 0;
+  int ncint = 0;
+  arr1<int> lcint;
+  double restatica = 0;
+
+  // ---- Mesh: nodes, elements, moved collocation points, symmetry signs ----
+  int n = 0;
+  int nnmax = 0;
+  int nmaxnmec = 0;
+  arr1<double> x, y, z;
+  int ne = 0;
+  int nemax = 0;
+  arr1<int> nconec;
+  arr2<int> kconec;  // (9, nemax)
+  arr2<cplx> bc;     // (36, nemax)
+  arr2<int> nesim;   // (nnmax, 2)
+  arr3<int> ke;      // (20, nnmax, 2)
+  fmat<double, 2, 4> alfa;  // row 1: mirror in y = 0, row 2: mirror in x = 0
+  int nnci = 0;
+  arr1<int> nsci, nelsci;
+
+  // ---- Contours ----
+  int ncont = 0, ncmax = 0, ncdmax = 0;
+  arr1<int> nelt, nei, nef, icon;
+  arr2<int> jdom;  // (ncmax, 2)
+  arr1<int> kode;  // (4*ncmax): component k of contour c at 4*(c-1)+k
+  arr1<int> ncon;  // (ndom)
+  arr2<int> kcon;  // (ncdmax, ndom)
+
+  // ---- Domains and media ----
+  arr1<int> ktdom, itiposolido, itipoagua, konda;
+  arr1<double> ztop, rge, rxnu, dam, beta, cb, cq, cr, cwr, cwi;
+  arr1<cplx> ge, xnu, xlame;
+  arr1<double> ro1, ro2, ro11, ro12, ro22;
+  arr1<cplx> cw;
+  double zsl = 0;
+  arr2<cplx> xk;  // (3, ndom)
+  arr1<cplx> jota, zeta, thgamma, thro, thk, theta;
+  arr1<cplx> a11, a12, a21, a22;
+  arr1<cplx> tempge, tempxnu;
+  arr1<double> tempro2, tempro22;
+
+  // ---- Strata ----
+  int nstrata = 0;
+  arr1<int> nstratum;
+
+  // ---- Incident field ----
+  int nhip = 0, nhipmax = 0;
+  std::string tipoonda = "  ";
+  int incivert = 0;
+  arr1<double> angtheta, angphi;  // radians
+
+  // ---- Load lines (piles) ----
+  arr1<int> nlcd, nlcid, nlcfd;  // (ndom)
+  int nlcdmax = 0;
+  arr1<int> nnlci, nnlcf;
+  arr1<int> nncsi, nncs, nencsi, nencs;
+  arr2<double> coornini, coornfin;  // (nlcdmax, 3)
+  arr1<double> pilelength;
+  arr2<double> piledir;  // (3, nlcdmax)
+  arr1<bool> inclinedpile;
+  arr1<double> fmodulok, fmasadis, farea, finercia, ep;
+  arr1<int> ncclcni, ncclcnf;
+  arr2<int> kodepni, kodepnf;  // (nlcdmax, 5)
+  arr1<int> continni, continnf;
+  arr2<cplx> vcclc;  // (nlcdmax, 13)
+  arr3<double> ldt;  // (13, 13, nlcdmax)
+  arr3<double> lqt;  // (9, 9, nlcdmax)
+  arr1<int> acoplam;  // (nnmax)
+  arr2<cplx> qd;      // (nnlcf(1), 3)
+  fmat<double, 3> coorcip;
+  fmat<cplx, 3> vcip;
+  int npaci = 0;
+  arr1<int> nodopaci;
+  arr2<double> xpaci;  // (npaci, 3)
+
+  // ---- Rigid caps ----
+  int nencrig = 0, nmaxpencrig = 0;
+  arr1<int> npencrig;
+  arr2<int> penrig;  // (nencrig, nmaxpencrig)
+  arr2<cplx> fenc;   // (nencrig, 6)
+  arr1<double> menc, ixenc, iyenc, iaenc;
+  arr2<double> xcdg;  // (nencrig, 3)
+  arr1<double> betaik, rik;
+  arr2<double> betaij, rij;  // (nencrig, nmaxpencrig)
+  arr1<int> nenclc, condensar;  // (nlcdmax)
+
+  // ---- Buildings ----
+  int nedif = 0, nmaxfe = 0, nmaxpe = 0;
+  arr1<int> nfloor;
+  arr2<double> xfloor, yfloor, zfloor, mfloor, itfloor, iyfloor, ixfloor, efloor;
+  arr2<int> npfloor;
+  arr3<double> xpier, ypier, epier, apier, iypier, ixpier, damp;
+  arr2<int> nencaco;  // (nedif, nmaxpe)
+  arr2<int> npierse;  // (nedif, nencrig)
+  arr3<int> pierse;   // (nedif, nencrig, nmaxpe)
+  int ncargedif = 0;
+  arr1<int> carga_ed, carga_pl;
+  arr2<cplx> vcarga;  // (ncargedif, 6)
+
+  // ---- Output selections ----
+  int nnprint = 0;
+  arr1<int> nprint;
+  int npi = 0;
+  arr1<int> dompi;
+  arr2<double> xpi;     // (npi, 3)
+  arr2<cplx> su, st;    // (3, nnmax), per call of the internal-point results
+
+  // ---- Numbering of the system ----
+  int ngdl = 0, nx = 0, ngdl1 = 0, ngdl2 = 0;
+  arr1<int> icolum;
+  arr2<int> ifila;  // (nnmax, 2)
+  arr1<int> icolumu;
+  arr1<int> icolumf;
+  arr1<int> ifilaf, kcolumed, ifilaed;
+  arr2<int> icolumb, ifilab;  // (nedif, nmaxfe)
+
+  // ---- Contour type 10 ----
+  int nnpri = 0, nnult = 0, nncc = 0;
+  arr1<int> lnca, lugar;
+  int nnccmax = 0;
+  double xhh = 0, xbb = 0;
+  int nz = 0, my = 0;
+
+  // ---- Work values ----
+  fmat<double, 3, 3> delta;
+};
+
+// The one instance of the run.
+extern stcomun_s cm;
+
+// Empties the model (tests start each case from a fresh model).
+void reset_model();
+
+}  // namespace zk
