@@ -86,23 +86,26 @@ void geometry_at(int nnod, const double* xe, const double* ye, const double* ze,
 // numbers 1 / sum_{j<n} p_j(x)^2.
 
 struct jacobi_recurrence {
-  long double al, be, mu0;
-  long double a(int j) const {
-    const long double s = 2 * j + al + be;
-    if (al == be) return 0;
-    return (be * be - al * al) / (s * (s + 2));
-  }
-  long double b(int j) const {  // j >= 1
-    const long double s = 2 * j + al + be;
-    return std::sqrt(4 * j * (j + al) * (j + be) * (j + al + be) / (s * s * (s + 1) * (s - 1)));
+  long double mu0;
+  long double a[21], b[22];  // diagonal a(j), off-diagonal b(j), j >= 1
+
+  jacobi_recurrence(long double al, long double be, long double mu) : mu0(mu) {
+    for (int j = 0; j <= 20; ++j) {
+      const long double s = 2 * j + al + be;
+      a[j] = al == be ? 0 : (be * be - al * al) / (s * (s + 2));
+    }
+    b[0] = 0;
+    for (int j = 1; j <= 21; ++j) {
+      const long double s = 2 * j + al + be;
+      b[j] = std::sqrt(4 * j * (j + al) * (j + be) * (j + al + be) / (s * s * (s + 1) * (s - 1)));
+    }
   }
   // p_n(x) and, when sum is not null, sum_{j<n} p_j(x)^2.
   long double pn(int n, long double x, long double* sum = nullptr) const {
     long double pm = 0, p = 1 / std::sqrt(mu0), s = 0;
     for (int j = 0; j < n; ++j) {
       s += p * p;
-      const long double bj = j == 0 ? 0 : b(j);
-      const long double next = ((x - a(j)) * p - bj * pm) / b(j + 1);
+      const long double next = ((x - a[j]) * p - b[j] * pm) / b[j + 1];
       pm = p;
       p = next;
     }
@@ -112,30 +115,42 @@ struct jacobi_recurrence {
 };
 
 void build_rule(const jacobi_recurrence& rec, int n, long double* x, long double* w) {
-  constexpr int grid = 20000;
+  constexpr int grid = 2000;  // well below the least root spacing for n <= 20
   int found = 0;
   long double lo = -1, plo = rec.pn(n, lo);
   for (int g = 1; g <= grid && found < n; ++g) {
-    long double hi = -1 + 2.0L * g / grid, phi = rec.pn(n, hi);
-    if (plo == 0 || (plo < 0) != (phi < 0)) {
+    const long double hi = -1 + 2.0L * g / grid, phi = rec.pn(n, hi);
+    long double root;
+    if (phi == 0) {
+      root = hi;
+    } else if (plo != 0 && (plo < 0) != (phi < 0)) {
       long double a = lo, b = hi, pa = plo;
-      for (int it = 0; it < 200 && a < b; ++it) {
+      for (int it = 0; it < 200; ++it) {
         const long double m = (a + b) / 2;
         if (m == a || m == b) break;
         const long double pm = rec.pn(n, m);
-        if ((pm < 0) == (pa < 0) && pm != 0) {
+        if (pm == 0) {
+          a = b = m;
+          break;
+        }
+        if ((pm < 0) == (pa < 0)) {
           a = m;
           pa = pm;
         } else {
           b = m;
         }
       }
-      x[found] = (a + b) / 2;
-      long double sum;
-      rec.pn(n, x[found], &sum);
-      w[found] = 1 / sum;
-      ++found;
+      root = (a + b) / 2;
+    } else {
+      lo = hi;
+      plo = phi;
+      continue;
     }
+    long double sum;
+    rec.pn(n, root, &sum);
+    x[found] = root;
+    w[found] = 1 / sum;
+    ++found;
     lo = hi;
     plo = phi;
   }
@@ -149,7 +164,7 @@ struct rule_tables {
   quad_rule pairs20;        // Legendre on [0, 1], pairs (x, 1 - x) from the ends inwards
 
   rule_tables() {
-    const jacobi_recurrence leg{0, 0, 2}, jac{1, 0, 2};
+    const jacobi_recurrence leg(0, 0, 2), jac(1, 0, 2);
     for (int n = 1; n <= 20; ++n) {
       long double x[20], w[20];
       build_rule(leg, n, x, w);
