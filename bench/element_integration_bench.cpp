@@ -6,8 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
-#include "../tests/media/biot_medium.hpp"
+#include "../tests/bem/element_cases.hpp"
 #include "bem/distance.hpp"
 #include "bem/integrate.hpp"
 #include "model/codes.hpp"
@@ -17,34 +18,7 @@ namespace {
 using namespace zk;
 
 medium_s bench_medium(int ktdom) {
-  medium_s m;
-  for (int i = 1; i <= 3; ++i) m.delta(i, i) = 1.0;
-  if (ktdom == viscoelastico) {
-    m.ktdom = viscoelastico;
-    m.xnu = cplx(0.3, 0.0);
-    m.ge = cplx(1.0, 0.06);
-    m.xkd(3) = cplx(1.3, -0.04);
-    m.xkd(1) = m.xkd(2) = m.xkd(3) * std::sqrt((1.0 - 2.0 * m.xnu) / (2.0 * (1.0 - m.xnu)));
-    m.lo = 1;
-    m.hi = 3;
-  } else {
-    const test::biot_case b;
-    m.ktdom = poroelastico;
-    m.fr = b.w;
-    m.ge = b.mu;
-    m.rxnu = b.nu;
-    m.cq = b.q;
-    m.cr = b.rr;
-    m.thgamma = b.gamma();
-    m.thk = b.kappa();
-    m.theta = b.theta();
-    m.jota = b.jota();
-    m.zeta = b.zeta();
-    m.xkd = b.wave_numbers();
-    m.lo = 1;
-    m.hi = 4;
-  }
-  return m;
+  return ktdom == viscoelastico ? test::viscoelastic_medium() : test::poroelastic_medium();
 }
 
 // A curved element of about 2 x 2: quadrilateral (9 nodes) or triangle (6).
