@@ -492,6 +492,29 @@ TEST(Assemble, InterfacesSatisfyTheBoundaryIntegralFromEitherSide) {
     }
 }
 
+// A same-medium interface whose two sides are one domain: the traction
+// terms of the two sides cancel, the displacement terms stay.
+TEST(Assemble, SameMediumInterfaceWithOneDomainOnBothSidesKeepsDisplacementTermsOnly) {
+  const config cases[] = {{interfaz_pp, poroelastico, poroelastico},
+                          {interfaz_ee, viscoelastico, viscoelastico},
+                          {interfaz_aa, agua, agua}};
+  for (const auto& c : cases) {
+    scene s;
+    build_model(c, kNoCodes, 1, s);
+    std::mt19937 g(11);
+    fill_random(s, 1, 1.0, g);
+    cm.jdom(kContour, 2) = 1;
+    assemble(s.amat, s.bmat, 1, kContour, kContour, kElem, kColloc, s.vnod, s.vnel, s.hel,
+             s.gel, s.ui, s.ti, s.xc, s.bcl, s.fsim, 0);
+    const int half = s.au / 2;  // displacement-like unknowns first, then traction-like
+    const int r = cm.ifila(kColloc, 2);
+    for (int n = 1; n <= 9; ++n)
+      for (int m = 0; m < s.au; ++m)
+        EXPECT_EQ(std::abs(s.amat(r, cm.icolum(n) + m)) > 0.0, m < half)
+            << "icon " << c.icon << " node " << n << " unknown " << m;
+  }
+}
+
 TEST(Assemble, TriangleVisitsSixNodesAndNodesWithoutColumnsAddNothing) {
   run_case({contorno_e, viscoelastico, 0}, 1, kNoCodes, true, 6);
   run_case({interfaz_pa, poroelastico, agua}, 2, kNoCodes, false, 6, 4);
