@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-const bool kThreadsafeDeathTests = [] {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  return true;
-}();
+class threadsafe_death_tests : public testing::Environment {
+ public:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+testing::Environment* const kEnv = testing::AddGlobalTestEnvironment(new threadsafe_death_tests);
 }  // namespace
