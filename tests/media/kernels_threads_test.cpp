@@ -60,7 +60,10 @@ TEST(KernelsThreads, ParallelRunIsBitIdenticalToSerial) {
       p.xf[a] = p.xc[a] + scale * u(gen);
     }
     double nn = 0;
-    for (int a = 1; a <= 3; ++a) nn += (p.n(a) = u(gen)) * p.n(a);
+    for (int a = 1; a <= 3; ++a) {
+      p.n(a) = u(gen);
+      nn += p.n(a) * p.n(a);
+    }
     for (int a = 1; a <= 3; ++a) p.n(a) /= std::sqrt(nn);
   }
   std::vector<all_kernels> serial(pts.size()), parallel(pts.size());
