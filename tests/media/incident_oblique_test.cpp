@@ -364,6 +364,9 @@ TEST(IncidentOblique, NodesColumnsAndLoadLines) {
       EXPECT_NE(f.s(2, m, 2), cplx(0.0));
       EXPECT_EQ(f.s(4, m, 1), cplx(0.0));
     }
+    cm.tipoonda = "S ";  // no such wave: no field
+    instrato_s_ang(1, f.ui, f.ti);
+    for (int row = 1; row <= 3 * cm.nnmax; ++row) EXPECT_EQ(f.ui(row, 1), cplx(0.0));
   }
 }
 
@@ -405,6 +408,18 @@ TEST(Rayvel, MatchesTheExactRootWithinItsStatedAccuracy) {
     double g;
     rayvel(r.nu, g);
     EXPECT_NEAR(g, exact_rayleigh_ratio(r.nu), r.tol) << r.nu;
+  }
+}
+
+// The closed form with its single-precision constants reproduces these
+// values to rounding.
+TEST(Rayvel, ClosedFormValues) {
+  const std::pair<double, double> rows[] = {{0.0, 0.8740321055585245}, {0.25, 0.9194017191536712},
+                                            {0.4, 0.9421953088399453}, {0.45, 0.9489626680362439}};
+  for (auto [nu, want] : rows) {
+    double g;
+    rayvel(nu, g);
+    EXPECT_NEAR(g, want, 1e-12) << nu;
   }
 }
 
