@@ -436,6 +436,7 @@ TEST(Rayvel, EveryPoissonRatioGivesASpeedRatioBelowOne) {
 }
 
 void alfa_case(double a11, double a21, bool with_nodes) {
+  std::fflush(stdout);  // earlier output stays on standard output
   dup2(STDERR_FILENO, STDOUT_FILENO);
   build_half_space(with_nodes ? std::vector<pt>{{0, 0, -1}} : std::vector<pt>{}, {{45, 0}}, "P ", a11, a21);
   field f;

@@ -264,6 +264,7 @@ TEST(IncidentStrataCheck, AcceptsCompleteLists) {
 
 // Messages go to standard output; the death tests read them on stderr.
 void strata_case(int incivert, const std::vector<int>& strata) {
+  std::fflush(stdout);  // earlier output stays on standard output
   dup2(STDERR_FILENO, STDOUT_FILENO);
   model_spec s;
   s.nodes = {{0, 0, 0}};
@@ -277,11 +278,11 @@ void strata_case(int incivert, const std::vector<int>& strata) {
 }
 
 TEST(IncidentStrataCheckDeath, WaveDomainMissingFromStrataOrNoStrataStops) {
-  const char* missing = "ERROR: EL DOMINIO +2 CON ONDA INCIDENTE NO ESTA EN LA LISTA DE ESTRATOS";
+  const char* missing = "^ ERROR: EL DOMINIO +2 CON ONDA INCIDENTE NO ESTA EN LA LISTA DE ESTRATOS\n$";
   EXPECT_EXIT(strata_case(vertical, {1, 3}), ::testing::ExitedWithCode(1), missing);
   EXPECT_EXIT(strata_case(vertical, {}), ::testing::ExitedWithCode(1), missing);
   EXPECT_EXIT(strata_case(oblicua, {}), ::testing::ExitedWithCode(1),
-              "ERROR: LA INCIDENCIA OBLICUA NECESITA AL MENOS UN ESTRATO");
+              "^ ERROR: LA INCIDENCIA OBLICUA NECESITA AL MENOS UN ESTRATO\n$");
   EXPECT_EXIT(strata_case(oblicua, {1}), ::testing::ExitedWithCode(0), "");
 }
 
