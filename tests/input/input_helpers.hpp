@@ -47,6 +47,13 @@ inline std::string read_file(const std::string& path) {
   return testing::internal::GetCapturedStdout();
 }
 
+// Reads without capturing standard output (inside death tests).
+inline void read_uncaptured(const std::string& path) {
+  reset_model();
+  cm.inputfile = path;
+  input_s();
+}
+
 inline std::string read_text(const std::string& text) {
   const std::string path = temp_input(text);
   std::string out = read_file(path);
@@ -91,6 +98,20 @@ inline std::string replace_line(const std::string& text, int n, const std::strin
   std::string out, l;
   for (int i = 1; std::getline(in, l); ++i) out += (i == n ? line : l) + "\n";
   return out;
+}
+
+}  // namespace zk::test
+
+namespace zk::test {
+
+// A literal text as a death-test pattern.
+inline std::string lit(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
+    r += c;
+  }
+  return r;
 }
 
 }  // namespace zk::test
