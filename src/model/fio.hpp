@@ -155,6 +155,8 @@ class reader {
  public:
   // `f` is read, not closed; `name` is used in messages.
   reader(FILE* f, std::string name);
+  // Reads from a text held in memory (a command-line value, a test).
+  reader(std::string content, std::string name);
 
   // One record: values in order, then the rest of the last line skipped.
   class record {
@@ -179,7 +181,7 @@ class reader {
   template <class... T>
   void read(T&&... items) {
     record rec(*this);
-    (rec >> ... >> items);
+    if constexpr (sizeof...(T) > 0) (rec >> ... >> items);
     rec.end();
   }
 
@@ -199,9 +201,12 @@ class reader {
 
  private:
   bool fill_line();        // reads the next line; false at end of file
-  int peek_char();         // next character of the current line, or EOF marker
+  std::string scan_token(int item_no);
   FILE* f_;
   std::string name_;
+  std::string mem_;        // in-memory source when f_ is null
+  std::size_t mem_pos_ = 0;
+  bool touched_ = false;   // the record has taken a line
   std::string cur_;        // current line
   std::size_t pos_ = 0;
   bool have_line_ = false;
