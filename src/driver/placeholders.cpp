@@ -6,6 +6,5 @@ namespace zk {
 
 __attribute__((weak)) void input_s() {}
 __attribute__((weak)) void mapeonew_s() {}
-__attribute__((weak)) void modamort() {}
 
 }  // namespace zk
