@@ -195,6 +195,19 @@ void bipotencial_medium(const biot_waves& bw, double w, arr2<cplx>& xk, int i) {
       cp, cs, cp2);
 }
 
+// The input values of two constants that this routine replaces: saved at
+// the first call of the run, restored at every later one.
+template <class T>
+void keep_input_value(bool first_call, T& a, T& b, T& saved_a, T& saved_b) {
+  if (first_call) {
+    saved_a = a;
+    saved_b = b;
+  } else {
+    a = saved_a;
+    b = saved_b;
+  }
+}
+
 bool uses_biot_block(const domain_args& d) {
   switch (d.ktdom) {
     case poroelastico:
@@ -227,24 +240,8 @@ void nonda(int /*ndommax*/, int ndom, const arr1<int>& ktdom, arr1<cplx>& ge,
                   ro22(i), ro11(i),   cb(i),    cq(i),    cr(i),    beta(i),  ktdom(i),
                   itipoagua(i), itiposolido(i)};
     const bool equivalent = d.ktdom == viscoelastico && d.itiposolido != solido;
-    if (equivalent) {
-      if (first_call) {
-        tempge(i) = d.ge;
-        tempxnu(i) = d.xnu;
-      } else {
-        d.ge = tempge(i);
-        d.xnu = tempxnu(i);
-      }
-    }
-    if (d.ktdom == biescalar) {
-      if (first_call) {
-        tempro2(i) = d.ro2;
-        tempro22(i) = d.ro22;
-      } else {
-        d.ro2 = tempro2(i);
-        d.ro22 = tempro22(i);
-      }
-    }
+    if (equivalent) keep_input_value(first_call, d.ge, d.xnu, tempge(i), tempxnu(i));
+    if (d.ktdom == biescalar) keep_input_value(first_call, d.ro2, d.ro22, tempro2(i), tempro22(i));
 
     biot_waves bw{};
     if (uses_biot_block(d)) {
