@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "bem/distance.hpp"
+#include "bem/geometry.hpp"
+#include "bem/telles.hpp"
+
 namespace zk {
 
 namespace {
@@ -30,20 +34,25 @@ void side_shape(side_kind kind, double t, double n[3], double dn[3]) {
   }
 }
 
-// One side: its three nodes relative to the collocation point.
+// One side: its first, middle and last node, and the same relative to the
+// collocation point.
 struct side {
   side_kind kind;
+  double x[3], y[3], z[3];
   double dx[3], dy[3], dz[3];
 };
 
 side make_side(side_kind kind, const double* xe, const double* ye, const double* ze, int f, int m,
                int l, double xc, double yc, double zc) {
-  side s{kind, {}, {}, {}};
+  side s{kind, {}, {}, {}, {}, {}, {}};
   const int nodes[3] = {f, m, l};
   for (int a = 0; a < 3; ++a) {
-    s.dx[a] = xe[nodes[a] - 1] - xc;
-    s.dy[a] = ye[nodes[a] - 1] - yc;
-    s.dz[a] = ze[nodes[a] - 1] - zc;
+    s.x[a] = xe[nodes[a] - 1];
+    s.y[a] = ye[nodes[a] - 1];
+    s.z[a] = ze[nodes[a] - 1];
+    s.dx[a] = s.x[a] - xc;
+    s.dy[a] = s.y[a] - yc;
+    s.dz[a] = s.z[a] - zc;
   }
   return s;
 }
@@ -91,6 +100,35 @@ void side_integral_10(const side& s, double acc[3]) {
 
 bool has_node(int f, int m, int l, int k) { return k == f || k == m || k == l; }
 
+// Side integral with the 20-point rule, through the Telles map about the
+// nearest side point when the collocation point is close to the side.
+void side_integral_20(const side& s, double xc, double yc, double zc, double acc[3]) {
+  const bool quad = s.kind == side_kind::quad;
+  const int itipo = quad ? 9 : 6;
+  double xibar = 0, dside = 0;
+  contdistan(itipo, s.x, s.y, s.z, xc, yc, zc, xibar, dside);
+  // Slope of the map at the nearest point: a logarithmic law of the
+  // normalised distance, held constant below 0.029.
+  const double dmin = static_cast<double>(0.029f);
+  const double rbar = dside < dmin ? 0.00028976816948589335
+                                   : static_cast<double>(0.24f) * std::log(dside) +
+                                         static_cast<double>(0.85f);
+  const quad_rule& r = quad ? quad_element_rule(20) : tri_rule_pairs20();
+  acc[0] = acc[1] = acc[2] = 0;
+  if (rbar > 0.5) {
+    for (int q = 0; q < r.n; ++q) add_point(s, r.x[q], r.w[q], acc);
+    return;
+  }
+  double at = 0, bt = 0, ct = 0, dt = 0;
+  telles_jcf(itipo, xibar, rbar, at, bt, ct, dt);
+  for (int q = 0; q < r.n; ++q) {
+    const double g = r.x[q];
+    const double t = at * g * g * g + bt * g * g + ct * g + dt;
+    const double jac = 3 * at * g * g + 2 * bt * g + ct;
+    add_point(s, t, r.w[q] * jac, acc);
+  }
+}
+
 }  // namespace
 
 void incurtri(const double* xe, const double* ye, const double* ze, double xc, double yc,
@@ -121,6 +159,34 @@ void incurcua(const double* xe, const double* ye, const double* ze, double xc, d
     if (has_node(sd[0], sd[1], sd[2], kloc)) continue;
     double s[3];
     side_integral_10(make_side(side_kind::quad, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc), s);
+    for (int i = 0; i < 3; ++i) vcon[i] += sign[k] * s[i];
+  }
+}
+
+void incurtri1(const double* xe, const double* ye, const double* ze, double xc, double yc,
+               double zc, double vcon[3]) {
+  static constexpr int sides[3][3] = {{2, 4, 1}, {3, 5, 2}, {3, 6, 1}};
+  static constexpr double sign[3] = {-1, -1, 1};
+  vcon[0] = vcon[1] = vcon[2] = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int* sd = sides[k];
+    double s[3];
+    side_integral_20(make_side(side_kind::tri, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc), xc,
+                     yc, zc, s);
+    for (int i = 0; i < 3; ++i) vcon[i] += sign[k] * s[i];
+  }
+}
+
+void incurcua1(const double* xe, const double* ye, const double* ze, double xc, double yc,
+               double zc, double vcon[3]) {
+  static constexpr int sides[4][3] = {{1, 2, 3}, {3, 4, 5}, {7, 6, 5}, {1, 8, 7}};
+  static constexpr double sign[4] = {1, 1, -1, -1};
+  vcon[0] = vcon[1] = vcon[2] = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int* sd = sides[k];
+    double s[3];
+    side_integral_20(make_side(side_kind::quad, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc), xc,
+                     yc, zc, s);
     for (int i = 0; i < 3; ++i) vcon[i] += sign[k] * s[i];
   }
 }

@@ -25,4 +25,14 @@ void incurtri(const double* xe, const double* ye, const double* ze, double xc, d
 void incurcua(const double* xe, const double* ye, const double* ze, double xc, double yc,
               double zc, int kloc, double vcon[3]);
 
+// 6-node triangle and a collocation point inside it: the whole boundary,
+// 20-point Gauss rule per side, gathered by the Telles map about the side
+// point nearest to the collocation point when that point is close.
+void incurtri1(const double* xe, const double* ye, const double* ze, double xc, double yc,
+               double zc, double vcon[3]);
+
+// 9-node quadrilateral and a collocation point inside it, as incurtri1.
+void incurcua1(const double* xe, const double* ye, const double* ze, double xc, double yc,
+               double zc, double vcon[3]);
+
 }  // namespace zk
