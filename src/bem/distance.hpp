@@ -1,0 +1,27 @@
+// How close a collocation point is to an element or to one of its sides:
+// the integration order chosen by distance and the nearest points used to
+// place the Telles transformation.
+#pragma once
+
+namespace zk {
+
+// Integration order per direction (6, 10 or 20) from the least distance
+// between xp and the element's nodes, compared with the longest straight
+// side between consecutive corners.
+void cal_npg(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+             int& npg);
+
+// Nearest point of the element to xp by a grid search over the reference
+// element: its natural coordinates (xi, eta), or (L1, L2) on a triangle, and
+// d = 2 dmin / Lmax.  Nothing is written for an nnod other than 6 or 9.
+void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
+               const double* ze, double& xi, double& eta, double& d);
+
+// Nearest sample point of one quadratic side (start, middle, end node
+// coordinates xs, ys, zs) to (xc, yc, zc): its parameter xibar and the
+// distance divided by the chord between the end nodes.  itipo 9: parameter
+// on [-1, 1]; itipo 6: on [0, 1]; any other value writes nothing.
+void contdistan(int itipo, const double xs[3], const double ys[3], const double zs[3], double xc,
+                double yc, double zc, double& xibar, double& d);
+
+}  // namespace zk

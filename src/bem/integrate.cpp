@@ -1,0 +1,111 @@
+#include "bem/integrate.hpp"
+
+#include "bem/distance.hpp"
+#include "bem/telles.hpp"
+
+namespace zk {
+
+namespace {
+
+// Sum over the points of one product rule: at point p = i*npg + j the
+// kernels are weighted with phi(a) = N_a |J| w_outer(i) w_inner(j); the
+// normals are multiplied by 'sign'.
+void integrate_points(const medium_s& m, const gp_view& g, const double xp[3], int nnod,
+                      const double* w_outer, const double* w_inner, double sign, elem_block& hel,
+                      elem_block& gel) {
+  hel.zero();
+  gel.zero();
+  kernel_out k;
+  double phi[9];
+  const int npg = g.npg;
+  for (int i = 0; i < npg; ++i) {
+    for (int j = 0; j < npg; ++j) {
+      const int p = i * npg + j;
+      const double xf[3] = {g.gx[p], g.gy[p], g.gz[p]};
+      vec3r vn;
+      vn(1) = g.gnx[p] * sign;
+      vn(2) = g.gny[p] * sign;
+      vn(3) = g.gnz[p] * sign;
+      const double w = g.gj[p] * w_outer[i] * w_inner[j];
+      for (int a = 0; a < nnod; ++a) phi[a] = g.gf[9 * p + a] * w;
+      eval_kernels(m, xp, xf, vn, k);
+      add_kernels(m, k, phi, nnod, hel, gel);
+    }
+  }
+}
+
+// Telles-mapped abscissae and map derivatives of a rule.
+void telles_points(int itipo, double xibar, double rbar, const quad_rule& r, double* t,
+                   double* dt) {
+  double a = 0, b = 0, c = 1, d0 = 0;
+  telles_jcf(itipo, xibar, rbar, a, b, c, d0);
+  for (int m = 0; m < r.n; ++m) {
+    const double g = r.x[m];
+    t[m] = a * g * g * g + b * g * g + c * g + d0;
+    dt[m] = 3.0 * a * g * g + 2.0 * b * g + c;
+  }
+}
+
+}  // namespace
+
+void extin(const medium_s& m, const gp_view& g, const double xp[3], elem_block& hel,
+           elem_block& gel, int nnod, int npg) {
+  const bool quad = nnod == 9;
+  const double* wo = quad ? quad_element_rule(npg).w : tri_rule_r(npg).w;
+  const double* wi = quad ? quad_element_rule(npg).w : tri_rule_s(npg).w;
+  gp_view gg = g;
+  gg.npg = npg;
+  integrate_points(m, gg, xp, nnod, wo, wi, 1.0, hel, gel);
+}
+
+void extin(int idom, const gp_view& g, const double xp[3], elem_block& hel, elem_block& gel,
+           int nnod, int npg) {
+  medium_s m;
+  medium_of(idom, m);
+  extin(m, g, xp, hel, gel, nnod, npg);
+}
+
+void extelldp(const medium_s& m, const double xp[3], const double* xe, const double* ye,
+              const double* ze, elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
+              nearsing_work& work) {
+  constexpr int n = 20;
+  double xb = 0, eb = 0, d = 1;
+  eledistan(nnod, xp, xe, ye, ze, xb, eb, d);
+  const double rbar = d < 0.5 ? d : 1.0;
+  double t1[n], dt1[n], t2[n], dt2[n], wo[n], wi[n];
+  gp_view g = work.g.view();
+  if (nnod == 9) {
+    const quad_rule& r = quad_element_rule(n);
+    telles_points(9, xb, rbar, r, t1, dt1);  // xi, outer
+    telles_points(9, eb, rbar, r, t2, dt2);  // eta, inner
+    c_etaxja(xe, ye, ze, g, t1, t2, n);
+    for (int k = 0; k < n; ++k) {
+      wo[k] = dt1[k] * r.w[k];
+      wi[k] = dt2[k] * r.w[k];
+    }
+  } else {
+    const quad_rule& r = tri_rule_pairs20();
+    const double sbar = xb;
+    const double r2bar = xb == 1.0 ? 0.0 : eb / (1.0 - xb);
+    telles_points(6, r2bar, rbar, r, t1, dt1);  // r, outer
+    telles_points(6, sbar, rbar, r, t2, dt2);   // s, inner
+    t_etaxja(xe, ye, ze, g, t1, t2, n);
+    // The inner weight carries the Jacobian (1 - s) of the collapsed map.
+    for (int k = 0; k < n; ++k) {
+      wo[k] = dt1[k] * r.w[k];
+      wi[k] = (1.0 - t2[k]) * dt2[k] * r.w[k];
+    }
+  }
+  const double sign = (iori % 2 != 0) ? -sgim : sgim;
+  integrate_points(m, g, xp, nnod, wo, wi, sign, hel, gel);
+}
+
+void extelldp(int idom, const double xp[3], const double* xe, const double* ye, const double* ze,
+              elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
+              nearsing_work& work) {
+  medium_s m;
+  medium_of(idom, m);
+  extelldp(m, xp, xe, ye, ze, hel, gel, nnod, sgim, iori, work);
+}
+
+}  // namespace zk

@@ -1,0 +1,94 @@
+#include "bem/kernel_dispatch.hpp"
+
+#include "model/stcomun_s.hpp"
+
+namespace zk {
+
+void medium_of(int idom, medium_s& m) {
+  m.ktdom = cm.ktdom(idom);
+  for (int i = 1; i <= 3; ++i) m.xkd(i) = cm.xk(i, idom);
+  m.fr = cm.fr;
+  m.zsl = cm.zsl;
+  m.delta = cm.delta;
+  auto take = [idom](auto& dst, const auto& arr) {
+    if (arr.in_bounds(idom)) dst = arr(idom);
+  };
+  take(m.ge, cm.ge);
+  take(m.xnu, cm.xnu);
+  take(m.rxnu, cm.rxnu);
+  take(m.cq, cm.cq);
+  take(m.cr, cm.cr);
+  take(m.thgamma, cm.thgamma);
+  take(m.thk, cm.thk);
+  take(m.theta, cm.theta);
+  take(m.jota, cm.jota);
+  take(m.zeta, cm.zeta);
+  take(m.a11, cm.a11);
+  take(m.a12, cm.a12);
+  take(m.a21, cm.a21);
+  take(m.a22, cm.a22);
+  switch (m.ktdom) {
+    case agua: m.lo = m.hi = 4; break;
+    case viscoelastico: m.lo = 1; m.hi = 3; break;
+    case biescalar:
+    case bipotencial: m.lo = 1; m.hi = 2; break;
+    default: m.lo = 1; m.hi = 4; break;
+  }
+}
+
+void eval_kernels(const medium_s& m, const double xp[3], const double xf[3], const vec3r& vn,
+                  kernel_out& k) {
+  const double xc = xp[0], yc = xp[1], zc = xp[2];
+  switch (m.ktdom) {
+    case agua:
+      sfpot(m.xkd, k.u(4, 4), k.t(4, 4), xc, yc, zc, vn, xf[0], xf[1], xf[2], m.zsl);
+      return;
+    case viscoelastico:
+      fundex(m.xnu, m.ge, m.xkd, m.delta, k.u, xc, yc, zc, xf[0], xf[1], xf[2]);
+      fundlo(m.xnu, m.xkd, m.delta, k.t, k.ts1, k.ts2, k.treg, xc, yc, zc, vn, xf[0], xf[1],
+             xf[2]);
+      return;
+    case biescalar: {
+      vec2c ub1, ub2, qb1, qb2;
+      sfbiesf(m.xkd, xc, yc, zc, vn, xf[0], xf[1], xf[2], m.a11, m.a12, m.a21, m.a22, ub1, ub2,
+              qb1, qb2);
+      for (int i = 1; i <= 2; ++i) {
+        k.u(i, 1) = ub1(i);
+        k.u(i, 2) = ub2(i);
+        k.t(i, 1) = qb1(i);
+        k.t(i, 2) = qb2(i);
+      }
+      return;
+    }
+    case bipotencial:
+      sfpotbi(m.xkd, k.u(1, 1), k.t(1, 1), xc, yc, zc, vn, xf[0], xf[1], xf[2], m.zsl, 1);
+      sfpotbi(m.xkd, k.u(2, 2), k.t(2, 2), xc, yc, zc, vn, xf[0], xf[1], xf[2], m.zsl, 3);
+      k.u(1, 2) = k.u(2, 1) = k.t(1, 2) = k.t(2, 1) = cplx{};
+      return;
+    default:
+      sfnosing(m.fr, m.ge, m.rxnu, m.cq, m.cr, m.thgamma, m.thk, m.theta, m.jota, m.zeta, m.xkd,
+               m.delta, k.u, k.t, xc, yc, zc, vn, xf[0], xf[1], xf[2]);
+      sfsing(m.fr, m.ge, m.rxnu, m.cq, m.cr, m.thk, m.theta, m.xkd, m.delta, k.treg, k.ts1r,
+             k.ts2r, k.t, xc, yc, zc, vn, xf[0], xf[1], xf[2]);
+      for (int i = 0; i < 9; ++i) {
+        k.ts1.v[i] = k.ts1r.v[i];
+        k.ts2.v[i] = k.ts2r.v[i];
+      }
+      return;
+  }
+}
+
+void add_kernels(const medium_s& m, const kernel_out& k, const double* phi, int nnod,
+                 elem_block& hel, elem_block& gel) {
+  for (int a = 1; a <= nnod; ++a) {
+    const double w = phi[a - 1];
+    for (int j = m.lo; j <= m.hi; ++j) {
+      for (int i = m.lo; i <= m.hi; ++i) {
+        gel(i, j, a) += k.u(i, j) * w;
+        hel(i, j, a) += k.t(i, j) * w;
+      }
+    }
+  }
+}
+
+}  // namespace zk

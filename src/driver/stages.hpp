@@ -1,0 +1,16 @@
+// The routines the main program calls for every run and frequency.
+#pragma once
+
+#include "model/stcomun_s.hpp"
+
+namespace zk {
+
+void input_s();     // reads the whole input file into the shared model
+void mapeonew_s();  // numbers the unknowns and equations, sets ngdl
+void modamort();    // per-frequency complex moduli of the damping model
+// Assembles the system of frequency ifr into amat and bmat.
+void sistema_s(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr);
+// Writes the results of frequency ifr from the solution in bmat.
+void output_s(farray<cplx, 2>& bmat, int ifr);
+
+}  // namespace zk
