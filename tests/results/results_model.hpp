@@ -6,11 +6,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <complex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "model/fort_units.hpp"
 #include "model/stcomun_s.hpp"
+#include "test_support.hpp"
 
 namespace zk::testing_results {
 
@@ -93,6 +99,36 @@ void in_directory(const std::string& dir, F body) {
   if (chdir(dir.c_str()) != 0) return;
   body();
   if (chdir(old) != 0) return;
+}
+
+// Text written to a unit since the last call (read back through the path of
+// the unit's open file).
+inline std::string new_text(int unit) {
+  static std::size_t seen[16] = {};
+  FILE* f = fort_unit(unit);
+  std::fflush(f);
+  char path[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fileno(f));
+  const ssize_t len = readlink(link.c_str(), path, sizeof path - 1);
+  if (len <= 0) return "<unreadable>";
+  const std::string all = test::read_file(std::string(path, static_cast<std::size_t>(len)));
+  const std::string s = all.substr(std::min(seen[unit], all.size()));
+  seen[unit] = all.size();
+  return s;
+}
+
+// The units are created once per process, in a scratch directory.
+inline void open_units_in_scratch() {
+  static const bool opened = [] {
+    in_directory(test::scratch_dir("fort"), [] {
+      fort_unit(7);
+      fort_unit(8);
+    });
+    return true;
+  }();
+  (void)opened;
+  new_text(7);
+  new_text(8);
 }
 
 }  // namespace zk::testing_results
