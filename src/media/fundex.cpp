@@ -87,10 +87,10 @@ void fundex(cplx xnu_d, cplx ge_d, const vec3c& xkd, const mat3r& delta, blk4& u
 
   const cplx psi = (1.0 + r2) / (2.0 * r) + (z3 / r) * sh.s1 - r2 * (z1 / r) * cp.ms3;
   const cplx chi = (z3 / r) * sh.s2 - r2 * (z1 / r) * cp.s2 - (1.0 - r2) / (2.0 * r);
-  const cplx den = kFourPi * ge_d;
+  const cplx inv = 1.0 / (kFourPi * ge_d);
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i)
-      ufs(i, j) = (psi * delta(i, j) - chi * (g.rdi(i) * g.rdi(j))) / den;
+      ufs(i, j) = (psi * delta(i, j) - chi * (g.rdi(i) * g.rdi(j))) * inv;
 }
 
 void fundlo(cplx xnu_d, const vec3c& xkd, const mat3r& delta, blk4& tfs, mat3c& ts1, mat3c& ts2,

@@ -96,7 +96,7 @@ void sfnosing(double fr, cplx ge_d, double rxnu_d, double cq_d, double cr_d, cpl
   const biot_medium b(fr, ge_d, rxnu_d, thk_d, xkd);
   const source_field g(xc, yc, zc, vn, xf, yf, zf);
   const double r = g.r, qn = b.qn;
-  const cplx gam = thgamma_d, zet = zeta_d, J = jota_d, D = b.d, alpha = b.alpha;
+  const cplx gam = thgamma_d, zet = zeta_d, J = jota_d, invD = 1.0 / b.d, alpha = b.alpha;
   const cplx k1s = b.k2[0], k2s = b.k2[1], k3s = b.k2[2];
   const cplx b1 = alpha * zet + k1s * (gam + zet);
   const cplx b2 = alpha * zet + k2s * (gam + zet);
@@ -110,37 +110,37 @@ void sfnosing(double fr, cplx ge_d, double rxnu_d, double cq_d, double cr_d, cpl
   const p_funcs f1 = p_group(z1), f2 = p_group(z2);
   const s_funcs f3 = s_group(z3);
 
-  const cplx x1 = (z1 * b1 * f1.s3 / D - z2 * b2 * f2.s3 / D + z3 * qn * zet * f3.s1 +
+  const cplx x1 = (z1 * b1 * f1.s3 * invD - z2 * b2 * f2.s3 * invD + z3 * qn * zet * f3.s1 +
                    ((1.0 + qn) * zet + gam) / 2.0) / r;
-  const cplx x2 = (z1 * (alpha + k1s) * f1.s3 / D - z2 * (alpha + k2s) * f2.s3 / D +
+  const cplx x2 = (z1 * (alpha + k1s) * f1.s3 * invD - z2 * (alpha + k2s) * f2.s3 * invD +
                    z3 * qn * f3.s1 + (1.0 + qn) / 2.0) / r;
-  const cplx x3 = (-z1 * (alpha + k1s) * f1.s2 / D + z2 * (alpha + k2s) * f2.s2 / D +
+  const cplx x3 = (-z1 * (alpha + k1s) * f1.s2 * invD + z2 * (alpha + k2s) * f2.s2 * invD +
                    z3 * qn * f3.s2 + (1.0 - qn) / 2.0) / r;
-  const cplx x4 = (z1 * b1 * f1.s2 / D - z2 * b2 * f2.s2 / D - z3 * qn * zet * f3.s2 +
+  const cplx x4 = (z1 * b1 * f1.s2 * invD - z2 * b2 * f2.s2 * invD - z3 * qn * zet * f3.s2 +
                    ((qn - 1.0) * zet - gam) / 2.0) / r;
-  const cplx x5 = (z1 * f1.s4 * (beta * k1s - q * k3s) / D - z2 * f2.s4 * (beta * k2s - q * k3s) / D +
-                   2.0 * z1 * k1s * f1.s3 / D - 2.0 * z2 * k2s * f2.s3 / D + 1.0 + beta) / r;
-  const cplx x6 = (2.0 * z1 * k1s * f1.s2 / D - 2.0 * z2 * k2s * f2.s2 / D - 1.0) / r;
-  const cplx w = (k1s * f1.s5 - k2s * f2.s5) / D;
+  const cplx x5 = (z1 * f1.s4 * (beta * k1s - q * k3s) * invD - z2 * f2.s4 * (beta * k2s - q * k3s) * invD +
+                   2.0 * z1 * k1s * f1.s3 * invD - 2.0 * z2 * k2s * f2.s3 * invD + 1.0 + beta) / r;
+  const cplx x6 = (2.0 * z1 * k1s * f1.s2 * invD - 2.0 * z2 * k2s * f2.s2 * invD - 1.0) / r;
+  const cplx w = (k1s * f1.s5 - k2s * f2.s5) * invD;
 
-  const cplx fpm = kFourPi * b.m;
+  const cplx inv_fpm = 1.0 / (kFourPi * b.m);  // 1/(4 pi M)
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i)
-      ufs(i, j) = (x2 * delta(i, j) - x3 * (g.rdi(i) * g.rdi(j))) / fpm;
+      ufs(i, j) = (x2 * delta(i, j) - x3 * (g.rdi(i) * g.rdi(j))) * inv_fpm;
   for (int i = 1; i <= 3; ++i) {
-    ufs(i, 4) = -g.rdi(i) * w * iwtheta / fpm;
-    ufs(4, i) = g.rdi(i) * w * gam / fpm;
+    ufs(i, 4) = -g.rdi(i) * w * iwtheta * inv_fpm;
+    ufs(4, i) = g.rdi(i) * w * gam * inv_fpm;
   }
-  ufs(4, 4) = -(z1 * (k1s - k3s / qn) * f1.s4 / D - z2 * (k2s - k3s / qn) * f2.s4 / D + 1.0) /
+  ufs(4, 4) = -(z1 * (k1s - k3s / qn) * f1.s4 * invD - z2 * (k2s - k3s / qn) * f2.s4 * invD + 1.0) /
               (kFourPi * r);
 
   for (int i = 1; i <= 3; ++i) {
-    tfs(i, 4) = -(vn(i) * x1 + g.rdi(i) * g.drdn * x4) / fpm;
+    tfs(i, 4) = -(vn(i) * x1 + g.rdi(i) * g.drdn * x4) * inv_fpm;
     tfs(4, i) = gam * (vn(i) * x5 + g.rdi(i) * g.drdn * x6) / (kFourPi * qn);
   }
   const cplx c0 = J * k3s / qn + gam * zet / b.m;
   tfs(4, 4) = -(g.drdn / kFourPi) *
-              (k1s * f1.s5 * (c0 - J * k1s) / D - k2s * f2.s5 * (c0 - J * k2s) / D - J / (r * r));
+              (k1s * f1.s5 * (c0 - J * k1s) * invD - k2s * f2.s5 * (c0 - J * k2s) * invD - J / (r * r));
 }
 
 void sfsing(double fr, cplx ge_d, double rxnu_d, double cq_d, double cr_d, cplx thk_d,
@@ -150,9 +150,9 @@ void sfsing(double fr, cplx ge_d, double rxnu_d, double cq_d, double cr_d, cplx 
   const biot_medium b(fr, ge_d, rxnu_d, thk_d, xkd);
   const source_field g(xc, yc, zc, vn, xf, yf, zf);
   const double s2 = b.s2;
-  const cplx D = b.d;
+  const cplx invD = 1.0 / b.d;
   const cplx a1 = b.alpha + b.k2[0], a2 = b.alpha + b.k2[1];
-  const cplx w1 = a1 / D, w2 = -a2 / D;
+  const cplx w1 = a1 * invD, w2 = -a2 * invD;
   const cplx eta = cplx(0.0, fr) * theta_d * cq_d / (cr_d * ge_d);
 
   const cplx z1 = series::zarg(xkd(1), g.r), z2 = series::zarg(xkd(2), g.r),
@@ -162,7 +162,7 @@ void sfsing(double fr, cplx ge_d, double rxnu_d, double cq_d, double cr_d, cplx 
   const cplx z1s = z1 * z1, z2s = z2 * z2, z3s = z3 * z3;
 
   const cplx c1 = z3s * f3.s6 + 2.0 * s2 * (w1 * z1s * f1.s7 + w2 * z2s * f2.s7);
-  const cplx c3 = -2.0 * z3s * f3.s7 + s2 * (z1s * f1.p - z2s * f2.p) / D;
+  const cplx c3 = -2.0 * z3s * f3.s7 + s2 * (z1s * f1.p - z2s * f2.p) * invD;
   const cplx c4 = -2.0 * z3s * f3.s8 + 2.0 * s2 * (w1 * z1s * f1.s8 + w2 * z2s * f2.s8);
 
   traction_form(g, vn, delta, c1, c3, c4, [&treg3](int i, int j) -> cplx& { return treg3(i, j); });

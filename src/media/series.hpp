@@ -34,16 +34,21 @@ inline cplx zarg(cplx k, double r) { return cplx(k.imag() * r, -k.real() * r); }
 // ------------------------------------------------------------ closed forms
 
 struct closed {
-  cplx z, e;  // z and exp(z)
-  explicit closed(cplx zz) : z(zz), e(std::exp(zz)) {}
-  cplx s1() const { return (e - 1.0) / (z * z * z) + (e - 0.5) / z - e / (z * z); }
-  cplx s2() const { return 3.0 * (e - 1.0) / (z * z * z) + (e + 0.5) / z - 3.0 * e / (z * z); }
-  cplx s3() const { return e / (z * z) - (e - 1.0) / (z * z * z) - 1.0 / (2.0 * z); }
-  cplx s4() const { return (e - 1.0) / z; }
-  cplx s5() const { return (e * (z - 1.0) + 1.0) / (z * z); }
+  cplx z, e;       // z and exp(z)
+  cplx i1, i2, i3;  // 1/z, 1/z^2, 1/z^3
+  explicit closed(cplx zz) : z(zz), e(std::exp(zz)) {
+    i1 = 1.0 / z;
+    i2 = i1 * i1;
+    i3 = i2 * i1;
+  }
+  cplx s1() const { return (e - 1.0) * i3 + (e - 0.5) * i1 - e * i2; }
+  cplx s2() const { return 3.0 * (e - 1.0) * i3 + (e + 0.5) * i1 - 3.0 * e * i2; }
+  cplx s3() const { return e * i2 - (e - 1.0) * i3 - 0.5 * i1; }
+  cplx s4() const { return (e - 1.0) * i1; }
+  cplx s5() const { return (e * (z - 1.0) + 1.0) * i2; }
   cplx s6() const {
-    cplx z2 = z * z;
-    return (e * (z2 * z - 3.0 * z2 + 6.0 * z - 6.0) + 6.0) / (z2 * z2);
+    const cplx z2 = z * z;
+    return (e * (z2 * z - 3.0 * z2 + 6.0 * z - 6.0) + 6.0) * (i2 * i2);
   }
   cplx s7() const { return (s5() - s6()) / 2.0; }
   cplx s8() const { return (5.0 * s6() - 3.0 * s5()) / 2.0; }
@@ -60,14 +65,24 @@ struct rule {
   int first_tested;  // the first m after which the test is made
 };
 
-// True when the term of one function is small against its partial sum.  A
-// term that is exactly zero (z = 0, the static limit) has converged; a
-// nonzero term against a zero sum has not.
+// True when the term of one function is small against its partial sum,
+// |term| / |sum| compared with the tolerance (as squared moduli, which
+// avoids two square roots per test).  A term that is exactly zero (z = 0,
+// the static limit) has converged; a nonzero term against a zero sum has
+// not.
 inline bool converged(cplx term, cplx sum, const rule& ru) {
   if (term == cplx(0.0, 0.0)) return true;
-  double ratio = std::abs(term) / std::abs(sum);
-  return ru.strict ? ratio < ru.tol : ratio <= ru.tol;
+  const double t2 = std::norm(term), s2 = ru.tol * ru.tol * std::norm(sum);
+  return ru.strict ? t2 < s2 : t2 <= s2;
 }
+
+// 1/m for the running term z^m/m!.
+inline constexpr int kMaxTerms = 201;
+inline constexpr auto inv_m = [] {
+  std::array<double, kMaxTerms> t{};
+  for (int m = 1; m < kMaxTerms; ++m) t[m] = 1.0 / m;
+  return t;
+}();
 
 // Sums the group of N functions whose coefficients of order m are coef(m)
 // (an array of N real or complex numbers).  Returns false when the closed
@@ -76,14 +91,9 @@ template <int N, class Coef>
 inline bool sum_group(cplx z, const rule& ru, Coef&& coef, std::array<cplx, N>& sum) {
   if (!(std::abs(z) <= ru.switch_at)) return false;
   sum.fill(cplx(0.0, 0.0));
-  cplx zm(1.0, 0.0);  // z^m
-  double fact = 1.0;   // m!
+  cplx q(1.0, 0.0);  // z^m / m!
   for (int m = 0; m <= ru.last_m; ++m) {
-    if (m > 0) {
-      zm *= z;
-      fact *= m;
-    }
-    const cplx q = zm / fact;
+    if (m > 0) q = (q * z) * inv_m[m];
     const auto c = coef(m);
     bool all = m >= ru.first_tested;
     for (int k = 0; k < N; ++k) {
