@@ -170,3 +170,24 @@ TEST(ResultFiles, PileHeadRecords) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(ResultFilesDeathTest, UnwritableFileEndsTheRunNamingIt) {
+  auto run = [] {
+    testing_results::build_contours({{libre_e, testing_results::seq(1, 6)}}, 6);
+    cm.inputfile = "/nonexistent-dir/model.dat";
+    cm.ao.allocate("ao", 1);
+    cm.nnprint = 1;
+    cm.nprint.allocate("nprint", 1);
+    cm.nprint(1) = 1;
+    nodal_results r;
+    r.allocate(6);
+    write_node_results(1, r);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(1), "Cannot open file '/nonexistent-dir/model.dat.sn.txt'");
+}
+
+}  // namespace
+}  // namespace zk
