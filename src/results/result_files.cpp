@@ -57,14 +57,10 @@ void write_node_results(int ifr, const nodal_results& r) {
   const std::string name = result_file_name(".sn.txt", "solucion_nodos.txt");
   FILE* f = open_result_file(name, ifr);
   for (int j = 1; j <= cm.nnprint; ++j) {
-    const int n = cm.nprint(j);
-    // A node outside the mesh (never accepted by the input) is written as zeros.
-    const bool in = n >= 1 && n <= cm.nnmax;
-    auto v = [&](const arr1<cplx>& a) { return in ? a(n) : cplx{}; };
-    auto c = [&](const arr1<double>& a) { return in ? a(n) : 0.0; };
-    fio::writef(f, "(I6,2EN27.16E3,1X,I6,19(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, n, c(cm.x),
-                c(cm.y), c(cm.z), v(r.u1), v(r.u2), v(r.u3), v(r.t1), v(r.t2), v(r.t3), v(r.un),
-                v(r.tau));
+    const int n = cm.nprint(j);  // a node of the mesh (checked by the input)
+    fio::writef(f, "(I6,2EN27.16E3,1X,I6,19(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, n, cm.x(n),
+                cm.y(n), cm.z(n), r.u1(n), r.u2(n), r.u3(n), r.t1(n), r.t2(n), r.t3(n), r.un(n),
+                r.tau(n));
   }
   close_result_file(f, name);
 }
