@@ -16,14 +16,13 @@ namespace {
 using testing_results::new_text;
 using testing_results::open_units_in_scratch;
 
-enum shape { quad, tri };
-
 // One foundation element: the 9-node square [0,2] x [0,2] at z = -2 (corners
 // counter-clockwise seen from above, normal up), or the 6-node triangle with
-// corners (2,0), (0,2), (0,0) at z = -2.
+// corners (2,0), (0,2), (0,0) at z = -2; a tilted square lies on z = x.
+enum shape { quad, tri, tilted };
 void foundation(shape s, int problem, double restatica) {
   reset_model();
-  const int nn = s == quad ? 9 : 6;
+  const int nn = s == tri ? 6 : 9;
   const double qx[9] = {0, 1, 2, 2, 2, 1, 0, 0, 1}, qy[9] = {0, 0, 0, 1, 2, 2, 2, 1, 1};
   const double tx[6] = {2, 0, 0, 1, 0, 1}, ty[6] = {0, 2, 0, 1, 1, 0};
   cm.nnmax = nn;
@@ -34,9 +33,9 @@ void foundation(shape s, int problem, double restatica) {
   cm.kconec.allocate("kconec", 9, 1);
   cm.nconec(1) = nn;
   for (int n = 1; n <= nn; ++n) {
-    cm.x(n) = s == quad ? qx[n - 1] : tx[n - 1];
-    cm.y(n) = s == quad ? qy[n - 1] : ty[n - 1];
-    cm.z(n) = -2.0;
+    cm.x(n) = s == tri ? tx[n - 1] : qx[n - 1];
+    cm.y(n) = s == tri ? ty[n - 1] : qy[n - 1];
+    cm.z(n) = s == tilted ? cm.x(n) : -2.0;
     cm.kconec(n, 1) = n;
   }
   cm.ncont = 1;
@@ -87,6 +86,11 @@ TEST(Rigidez, ResultantsOfKnownTractions) {
       {"uy, t2 = 1", quad, imp_uy, [](nodal_results& r, int n) { r.t2(n) = 1.0; }, 16.0, cplx(32.0)},
       {"rx, t3 = 1", quad, imp_rx, [](nodal_results& r, int n) { r.t3(n) = 1.0; }, 16.0, cplx(0.0)},
       {"rz, t2 = 1", quad, imp_rz, [](nodal_results& r, int n) { r.t2(n) = 1.0; }, 16.0, {}},
+      // Unit pressure on the tilted square: normal (-1, 0, 1)/sqrt 2, area
+      // 4 sqrt 2, so F = 4 (-4, 0, 4); My = 4 * integral of (z n1 - x n3) dA
+      // = 4 * integral of -2x over the plan square = -32.
+      {"ux, pressure on a tilted square", tilted, imp_ux,
+       [](nodal_results& r, int n) { r.tau(n) = 1.0; }, -16.0, cplx(-32.0)},
       // t3 = x^2 is reproduced by the quadratic element: 4 * (8/3) * 2.
       {"uz, t3 = x^2", quad, imp_uz, [](nodal_results& r, int n) { r.t3(n) = cm.x(n) * cm.x(n); },
        64.0 / 3.0, {}},
