@@ -1,0 +1,134 @@
+// Integration order by distance, and nearest points of elements and sides.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bem/distance.hpp"
+#include "bem/geometry.hpp"
+
+namespace zk {
+namespace {
+
+// Flat square [-1, 1]^2 at z = 0 (side 2) and the flat 3-4-5 right triangle
+// with corners 1 (3,0,0), 2 (0,4,0), 3 (0,0,0) (longest side 5).
+struct flat_elements {
+  double qx[9], qy[9], qz[9] = {};
+  double tx[6] = {3, 0, 0, 1.5, 0, 1.5}, ty[6] = {0, 4, 0, 2, 2, 0}, tz[6] = {};
+  flat_elements() {
+    for (int k = 0; k < 9; ++k) {
+      qx[k] = quad9_xi[k];
+      qy[k] = quad9_eta[k];
+    }
+  }
+};
+
+TEST(CalNpg, OrderChangesExactlyAtOneAndFourLongestSides) {
+  const flat_elements f;
+  struct row {
+    int nnod;
+    double x, y, z;
+    int npg;
+  } rows[] = {
+      {9, 1 + 8, -1, 0, 6},          // 4L from corner 3, L = 2
+      {9, std::nextafter(9.0, 0.0), -1, 0, 10},
+      {9, -1, -1, -8, 6},            // below corner 1
+      {9, 1 + 2, -1, 0, 10},         // exactly L
+      {9, std::nextafter(3.0, 0.0), -1, 0, 20},  // just below L
+      {9, 0, 0, 0.5, 20},            // above the centre node
+      {6, 3 + 20, 0, 0, 6},          // 4L from corner 1, L = 5
+      {6, 3 + 5, 0, 0, 10},
+      {6, std::nextafter(8.0, 0.0), 0, 0, 20},
+      {6, 0, 0, 20, 6},              // above corner 3
+  };
+  for (const row& r : rows) {
+    const double xp[3] = {r.x, r.y, r.z};
+    int npg = -1;
+    if (r.nnod == 9)
+      cal_npg(9, xp, f.qx, f.qy, f.qz, npg);
+    else
+      cal_npg(6, xp, f.tx, f.ty, f.tz, npg);
+    EXPECT_EQ(npg, r.npg) << r.nnod << " (" << r.x << "," << r.y << "," << r.z << ")";
+  }
+}
+
+TEST(Eledistan, NearestPointsOfSquareAndTriangle) {
+  const flat_elements f;
+  double xi = -9, eta = -9, d = -9;
+  // Above the centre of the square of side 2: the centre exactly, d = h.
+  for (double h : {0.01, 0.3, 2.0}) {
+    const double xp[3] = {0, 0, h};
+    eledistan(9, xp, f.qx, f.qy, f.qz, xi, eta, d);
+    EXPECT_EQ(xi, 0.0);
+    EXPECT_EQ(eta, 0.0);
+    EXPECT_NEAR(d, h, 1e-15);
+  }
+  // Above an interior point of the square: the nearest grid point.
+  {
+    const double xp[3] = {0.337, -0.512, 0.2};
+    eledistan(9, xp, f.qx, f.qy, f.qz, xi, eta, d);
+    EXPECT_NEAR(xi, 0.34, 1e-12);
+    EXPECT_NEAR(eta, -0.51, 1e-12);
+    EXPECT_NEAR(d, std::hypot(0.2, std::hypot(0.003, 0.002)), 1e-12);
+  }
+  // Beside side 3-5 (xi = 1): the side, at the foot of the perpendicular.
+  {
+    const double xp[3] = {1.5, 0.25, 0.0};
+    eledistan(9, xp, f.qx, f.qy, f.qz, xi, eta, d);
+    EXPECT_NEAR(xi, 1.0, 1e-12);
+    EXPECT_NEAR(eta, 0.25, 1e-12);
+    EXPECT_NEAR(d, 0.5, 1e-12);
+  }
+  // Above corner 2 of the triangle (L2 = 1): that corner's grid point.
+  {
+    const double xp[3] = {0, 4, 0.7};
+    eledistan(6, xp, f.tx, f.ty, f.tz, xi, eta, d);
+    EXPECT_EQ(xi, 0.0);
+    EXPECT_NEAR(eta, 1.0, 1e-12);
+    EXPECT_NEAR(d, 2 * 0.7 / 5, 1e-12);
+  }
+  // Beyond side 1-2 (the hypotenuse 4x + 3y = 12), 1 away along its normal
+  // from the point (1.5, 2): found on the side within one grid step.
+  {
+    const double xp[3] = {1.5 + 0.8, 2 + 0.6, 0};
+    eledistan(6, xp, f.tx, f.ty, f.tz, xi, eta, d);
+    EXPECT_NEAR(xi + eta, 1.0, 1e-12);
+    EXPECT_NEAR(xi, 0.5, 0.005);
+    EXPECT_NEAR(d, 2 * 1.0 / 5, 2 * 2e-4);
+  }
+  // An element of another node count leaves the outputs alone.
+  xi = eta = d = 42;
+  const double xp[3] = {0, 0, 1};
+  eledistan(8, xp, f.qx, f.qy, f.qz, xi, eta, d);
+  EXPECT_EQ(xi, 42);
+  EXPECT_EQ(d, 42);
+}
+
+TEST(Contdistan, StraightAndCurvedSides) {
+  // Straight side from (0,0,0) to (4,0,0) (length 4), point 0.5 above x = 1.3.
+  const double xs[3] = {0, 2, 4}, ys[3] = {0, 0, 0}, zs[3] = {0, 0, 0};
+  double t = -9, d = -9;
+  contdistan(9, xs, ys, zs, 1.3, 0, 0.5, t, d);
+  EXPECT_NEAR(t, -0.35, 1e-12);  // x = 2 (1 + t)
+  EXPECT_NEAR(d, std::hypot(0.5, 0.0) / 4, 1e-12);
+  contdistan(6, xs, ys, zs, 1.3, 0, 0.5, t, d);
+  EXPECT_NEAR(t, 0.325, 1e-12);  // x = 4 t
+  EXPECT_NEAR(d, 0.5 / 4, 1e-12);
+  // Above the middle node: the centre parameter exactly.
+  contdistan(9, xs, ys, zs, 2.0, 0.0, -3.0, t, d);
+  EXPECT_EQ(t, 0.0);
+  EXPECT_NEAR(d, 0.75, 1e-15);
+  // A circular-looking quadratic arc: start (1,0), middle (0,1), end (-1,0)
+  // on the parabola y = 1 - x^2; from the origin the nearest points are at
+  // x^2 = 1/2 (distance sqrt(3)/2), the first in scan order at x = +sqrt(1/2).
+  const double ax[3] = {1, 0, -1}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 0};
+  contdistan(9, ax, ay, az, 0, 0, 0, t, d);
+  EXPECT_NEAR(t, -std::sqrt(0.5), 0.005);
+  EXPECT_NEAR(d, std::sqrt(3.0) / 2 / 2, 1e-4);
+  t = d = 42;
+  contdistan(7, xs, ys, zs, 1, 1, 1, t, d);
+  EXPECT_EQ(t, 42);
+  EXPECT_EQ(d, 42);
+}
+
+}  // namespace
+}  // namespace zk
