@@ -6,7 +6,7 @@
 
 #include "bem/geometry.hpp"
 #include "model/fio.hpp"
-#include "model/fort_units.hpp"
+#include "model/fort_unit.hpp"
 #include "results/results.hpp"
 
 namespace zk {

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/fort_units.hpp"
+#include "model/fort_unit.hpp"
 #include "model/stcomun_s.hpp"
 #include "test_support.hpp"
 
