@@ -437,5 +437,153 @@ TEST(SingularIntegration, ReversedNormalNegatesTractionsOnly) {
   }
 }
 
+// ------------------------------------------------------- rigid-body motion
+
+// The closed surface of a box meshed with 2 x 2 nine-node quadrilaterals per
+// face, split unevenly (at 0.35 of each edge) so that no node sees a
+// symmetric neighbourhood; normals pointing out of the box; nodes shared by
+// position.
+struct cube_mesh {
+  farray<double, 1> x, y, z;
+  farray<int, 1> nconec;
+  farray<int, 2> kconec;
+  std::vector<v3> nodes;
+  int ne = 0;
+};
+
+int node_at(std::vector<v3>& nodes, v3 p) {
+  for (std::size_t k = 0; k < nodes.size(); ++k)
+    if (norm({nodes[k][0] - p[0], nodes[k][1] - p[1], nodes[k][2] - p[2]}) < 1e-9) return int(k) + 1;
+  nodes.push_back(p);
+  return int(nodes.size());
+}
+
+void build_cube(cube_mesh& c, v3 corner, v3 sides) {
+  // Each face: origin and two edge directions whose cross product points out.
+  const v3 o = corner;
+  const v3 X = {sides[0], 0, 0}, Y = {0, sides[1], 0}, Z = {0, 0, sides[2]};
+  const double cut[3] = {0, 0.35, 1};
+  const std::array<std::array<v3, 3>, 6> faces = {{{o, Y, X},
+                                                   {add(o, Z), X, Y},
+                                                   {o, X, Z},
+                                                   {add(o, Y), Z, X},
+                                                   {o, Z, Y},
+                                                   {add(o, X), Y, Z}}};
+  std::vector<std::array<int, 9>> elems;
+  const double xi[9] = {-1, 0, 1, 1, 1, 0, -1, -1, 0}, eta[9] = {-1, -1, -1, 0, 1, 1, 1, 0, 0};
+  for (const auto& f : faces)
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        std::array<int, 9> el{};
+        for (int k = 0; k < 9; ++k) {
+          const double u = cut[a] + (cut[a + 1] - cut[a]) * (1 + xi[k]) / 2;
+          const double v = cut[b] + (cut[b + 1] - cut[b]) * (1 + eta[k]) / 2;
+          el[k] = node_at(c.nodes, add(f[0], add(scale(u, f[1]), scale(v, f[2]))));
+        }
+        elems.push_back(el);
+      }
+  c.ne = int(elems.size());
+  const int nn = int(c.nodes.size());
+  c.x.allocate("x", nn);
+  c.y.allocate("y", nn);
+  c.z.allocate("z", nn);
+  for (int k = 1; k <= nn; ++k) {
+    c.x(k) = c.nodes[k - 1][0];
+    c.y(k) = c.nodes[k - 1][1];
+    c.z(k) = c.nodes[k - 1][2];
+  }
+  c.nconec.allocate("nconec", c.ne);
+  c.kconec.allocate("kconec", 9, c.ne);
+  for (int e = 1; e <= c.ne; ++e) {
+    c.nconec(e) = 9;
+    for (int k = 1; k <= 9; ++k) c.kconec(k, e) = elems[e - 1][k - 1];
+  }
+}
+
+// Free term plus the sum over the surface of the traction-kernel blocks of
+// every node, for the collocation node `nodo`; iori 1 integrates the
+// domain outside the cube.
+std::array<std::array<cplx, 3>, 3> rigid_body_sum(const cube_mesh& c, const medium_s& m, int nodo,
+                                                  int iori) {
+  const double xp[3] = {c.x(nodo), c.y(nodo), c.z(nodo)};
+  const int sign = iori == 1 ? -1 : 1;
+  farray<int, 3> ke;
+  ke.allocate("ke", 20, nodo, 2);
+  int nf = 0;
+  for (int e = 1; e <= c.ne; ++e)
+    for (int k = 1; k <= 9; ++k)
+      if (c.kconec(k, e) == nodo) ke(++nf, nodo, 1) = sign * e;
+  std::array<std::array<cplx, 3>, 3> sum{};
+  bool free_term_added = false;
+  nearsing_work work;
+  for (int e = 1; e <= c.ne; ++e) {
+    double xe[9], ye[9], ze[9];
+    int kloc = 0;
+    for (int k = 1; k <= 9; ++k) {
+      const int q = c.kconec(k, e);
+      xe[k - 1] = c.x(q);
+      ye[k - 1] = c.y(q);
+      ze[k - 1] = c.z(q);
+      if (q == nodo) kloc = k;
+    }
+    elem_block hel, gel;
+    if (kloc > 0) {
+      locin(m, xe, ye, ze, hel, gel, kloc, 9, 1.0, iori);
+      if (!free_term_added) {
+        tlibredp(m.xnu, m.jota, c.x, c.y, c.z, c.nconec, c.kconec, m.ktdom, nodo, kloc, nf, ke, 1, hel);
+        free_term_added = true;
+      }
+    } else {
+      extelldp(m, xp, xe, ye, ze, hel, gel, 9, 1.0, iori, work);
+    }
+    for (int k = 1; k <= 9; ++k)
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) sum[i - 1][j - 1] += hel(i, j, k);
+  }
+  return sum;
+}
+
+TEST(SingularIntegration, RigidBodyMotionOfAClosedBox) {
+  // Static limit of the viscoelastic kernel (wave numbers of 1e-7): a rigid
+  // translation gives no traction, so the free term plus the row sums of the
+  // traction kernel vanish for the domain inside the surface and give the
+  // identity for the domain outside it.
+  medium_s m = viscoelastic();
+  m.xkd(1) = {1e-7, -1e-9};
+  m.xkd(3) = {2e-7, -2e-9};
+  cube_mesh c;
+  const v3 o = {0.5, 0.7, -0.4};
+  build_cube(c, o, {1.0, 1.3, 0.8});
+  struct probe {
+    std::string name;
+    v3 at;
+  };
+  // Positions along the x and y edges from the corner o (z = -0.4 is the
+  // bottom face).
+  const double x1 = 0.5 + 0.35, xm = 0.5 + 0.175, y1 = 0.7 + 0.35 * 1.3, ym = 0.7 + 0.175 * 1.3;
+  const std::vector<probe> probes = {
+      {"box corner", o},
+      {"element corner on an edge", {x1, 0.7, -0.4}},
+      {"mid-side node on an edge", {xm, 0.7, -0.4}},
+      {"element corner on a face", {x1, y1, -0.4}},
+      {"mid-side node on a face", {x1, ym, -0.4}},
+      {"centre node", {xm, ym, -0.4}},
+  };
+  for (const probe& p : probes) {
+    std::vector<v3> nodes = c.nodes;
+    const int nodo = node_at(nodes, p.at);
+    ASSERT_LE(nodo, int(c.nodes.size())) << p.name;
+    for (int iori : {2, 1}) {
+      const auto s = rigid_body_sum(c, m, nodo, iori);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const double want = (iori == 1 && i == j) ? 1.0 : 0.0;
+          EXPECT_LT(std::abs(s[i][j] - want), 1e-7)
+              << p.name << (iori == 1 ? " outside " : " inside ") << i + 1 << j + 1 << " " << s[i][j];
+        }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zk
