@@ -86,8 +86,43 @@ medium_s water() {
   return m;
 }
 
+// Two scalar potentials with the wave numbers of slots 1 and 3.
+medium_s bipotential() {
+  medium_s m;
+  m.ktdom = bipotencial;
+  m.xkd(1) = {0.7, -0.02};
+  m.xkd(3) = {1.3, -0.05};
+  m.zsl = 50;
+  m.lo = 1;
+  m.hi = 2;
+  return m;
+}
+
+// Two coupled fields, lap R_a = sum_b R_b A_ba: wave numbers from the
+// eigenvalues of -A.
+medium_s coupled_fields() {
+  medium_s m;
+  m.ktdom = biescalar;
+  m.a11 = {-2.0, 0.3};
+  m.a12 = {0.7, -0.1};
+  m.a21 = {-0.4, 0.05};
+  m.a22 = {-0.9, 0.08};
+  const cplx tr = m.a11 + m.a22, det = m.a11 * m.a22 - m.a12 * m.a21;
+  const cplx sq = std::sqrt(tr * tr - 4.0 * det);
+  auto outgoing = [](cplx l) {
+    const cplx k = std::sqrt(l);
+    return k.imag() > 0 ? -k : k;
+  };
+  m.xkd(1) = outgoing((-tr + sq) / 2.0);
+  m.xkd(2) = outgoing((-tr - sq) / 2.0);
+  m.lo = 1;
+  m.hi = 2;
+  return m;
+}
+
 // The smooth free term of the medium (entry (i, i)).
 cplx free_diag(const medium_s& m, int i) {
+  if (m.ktdom == biescalar || m.ktdom == bipotencial) return i <= 2 ? 0.5 : 0.0;
   if (m.ktdom == agua) return i == 4 ? 0.5 : 0.0;
   if (m.ktdom == viscoelastico) return i <= 3 ? 0.5 : 0.0;
   return i <= 3 ? cplx(0.5) : -m.jota / 2.0;
@@ -325,7 +360,11 @@ struct named_medium {
   medium_s m;
 };
 std::vector<named_medium> media() {
-  return {{"viscoelastic", viscoelastic()}, {"poroelastic", poroelastic()}, {"water", water()}};
+  return {{"viscoelastic", viscoelastic()},
+          {"poroelastic", poroelastic()},
+          {"water", water()},
+          {"bi-potential", bipotential()},
+          {"coupled fields", coupled_fields()}};
 }
 
 // ----------------------------------------------------------------- tests
@@ -580,6 +619,39 @@ TEST(SingularIntegration, RigidBodyMotionOfAClosedBox) {
           const double want = (iori == 1 && i == j) ? 1.0 : 0.0;
           EXPECT_LT(std::abs(s[i][j] - want), 1e-7)
               << p.name << (iori == 1 ? " outside " : " inside ") << i + 1 << j + 1 << " " << s[i][j];
+        }
+    }
+  }
+}
+
+TEST(SingularIntegration, RigidBodyMotionOfACurvedClosedSurface) {
+  // The box mesh with every node moved radially onto an ellipsoid about the
+  // box centre: curved elements meeting at slight kinks, the free terms of
+  // the discrete surface at non-right angles.
+  medium_s m = viscoelastic();
+  m.xkd(1) = {1e-7, -1e-9};
+  m.xkd(3) = {2e-7, -2e-9};
+  cube_mesh c;
+  const v3 o = {0.5, 0.7, -0.4}, sides = {1.0, 1.3, 0.8};
+  build_cube(c, o, sides);
+  const v3 centre = add(o, scale(0.5, sides));
+  for (int k = 1; k <= int(c.nodes.size()); ++k) {
+    const v3 d = {c.x(k) - centre[0], c.y(k) - centre[1], c.z(k) - centre[2]};
+    const double q = std::sqrt(d[0] * d[0] / 0.36 + d[1] * d[1] / 0.49 + d[2] * d[2] / 0.25);
+    c.x(k) = centre[0] + d[0] / q;
+    c.y(k) = centre[1] + d[1] / q;
+    c.z(k) = centre[2] + d[2] / q;
+  }
+  // A former box corner, nodes on an edge and a face, and a centre node.
+  for (int nodo : {1, 2, 3, 5, 9}) {
+    for (int iori : {2, 1}) {
+      const auto s = rigid_body_sum(c, m, nodo, iori);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const double want = (iori == 1 && i == j) ? 1.0 : 0.0;
+          EXPECT_LT(std::abs(s[i][j] - want), 1e-6)
+              << "node " << nodo << (iori == 1 ? " outside " : " inside ") << i + 1 << j + 1
+              << " " << s[i][j];
         }
     }
   }
