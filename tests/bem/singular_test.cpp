@@ -387,7 +387,7 @@ struct fan_member {
   int kloc;
 };
 
-void check_fan(const std::vector<fan_member>& fan, const std::string& what) {
+void check_fan_once(const std::vector<fan_member>& fan, const std::string& what) {
   const v3 p = fan[0].e.at(fan[0].kloc);
   for (const auto& [name, m] : media()) {
     std::array<std::array<cplx, 4>, 4> sum_mean{}, sum_jump{}, sum_sing{};
@@ -410,6 +410,39 @@ void check_fan(const std::vector<fan_member>& fan, const std::string& what) {
       }
     }
     expect_block(m, sum_mean, sum_sing, sum_jump, 1.0, what + " " + name + " shared node");
+  }
+}
+
+// The same element with its local numbering turned by r corners (the
+// surface and its orientation unchanged).
+fan_member turned(const fan_member& f, int r) {
+  fan_member t = f;
+  if (f.e.nnod == 9) {
+    for (int j = 1; j <= 8; ++j) t.e.set(j, f.e.at((j - 1 + 2 * r) % 8 + 1));
+    if (f.kloc != 9) t.kloc = ((f.kloc - 1 - 2 * r) % 8 + 8) % 8 + 1;
+    return t;
+  }
+  r %= 3;
+  const int corner[3] = {1, 2, 3}, side[3] = {4, 5, 6};
+  for (int j = 0; j < 3; ++j) {
+    t.e.set(corner[j], f.e.at(corner[(j + r) % 3]));
+    t.e.set(side[j], f.e.at(side[(j + r) % 3]));
+  }
+  const bool at_corner = f.kloc <= 3;
+  const int idx = ((f.kloc - (at_corner ? 1 : 4) - r) % 3 + 3) % 3;
+  t.kloc = (at_corner ? corner : side)[idx];
+  return t;
+}
+
+void check_fan(const std::vector<fan_member>& fan0, const std::string& what0) {
+  // Every local position of the shared node in every element kind.
+  for (int r = 0; r < 4; ++r) {
+    std::vector<fan_member> fan;
+    for (const fan_member& f : fan0) fan.push_back(turned(f, r));
+    const std::string what = what0 + " turn " + std::to_string(r);
+    const v3 p = fan[0].e.at(fan[0].kloc);
+    for (const fan_member& f : fan) ASSERT_LT(norm(add(f.e.at(f.kloc), scale(-1, p))), 1e-14) << what;
+    check_fan_once(fan, what);
   }
 }
 
