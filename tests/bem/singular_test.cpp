@@ -690,5 +690,39 @@ TEST(SingularIntegration, RigidBodyMotionOfACurvedClosedSurface) {
   }
 }
 
+TEST(SingularIntegration, ThreadsComputeTheSameBlocks) {
+  // Every node of a quadrilateral and a moved point, for every medium, once
+  // serially and once by several threads at a time: bit for bit the same.
+  const element e = quad({-1.0, -0.8}, {1.1, -1.0}, {0.9, 1.0}, {-1.2, 0.9});
+  const std::vector<named_medium> ms = media();
+  const int ncase = int(ms.size()) * 10;
+  auto run = [&](int c, elem_block& h, elem_block& g) {
+    const medium_s& m = ms[c / 10].m;
+    const int kloc = c % 10;
+    if (kloc > 0) {
+      locin(m, e.x, e.y, e.z, h, g, kloc, 9, 1.0, 2);
+      return;
+    }
+    double n[9], ds[9], dt[9];
+    shapes(9, 0.2, -0.3, n, ds, dt);
+    double xp[3] = {0, 0, 0};
+    for (int k = 0; k < 9; ++k) {
+      xp[0] += n[k] * e.x[k];
+      xp[1] += n[k] * e.y[k];
+      xp[2] += n[k] * e.z[k];
+    }
+    locin1te(m, e.x, e.y, e.z, h, g, xp, 0.2, -0.3, n, 1.0, 2, 9);
+  };
+  std::vector<elem_block> hs(ncase), gs(ncase), hp(ncase), gp(ncase);
+  for (int c = 0; c < ncase; ++c) run(c, hs[c], gs[c]);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(4)
+  for (int c = 0; c < ncase; ++c) run(c, hp[c], gp[c]);
+  for (int c = 0; c < ncase; ++c)
+    for (int i = 0; i < 144; ++i) {
+      EXPECT_EQ(hs[c].v[i], hp[c].v[i]) << c;
+      EXPECT_EQ(gs[c].v[i], gp[c].v[i]) << c;
+    }
+}
+
 }  // namespace
 }  // namespace zk
