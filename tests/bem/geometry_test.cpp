@@ -3,46 +3,26 @@
 
 #include <cmath>
 
+#include "bem/element_cases.hpp"
 #include "bem/geometry.hpp"
 
 namespace zk {
 namespace {
 
-// A quadratic element on the paraboloid z = c (x^2 + y^2) whose plan is the
-// affine image x = o + A u + B v of its natural coordinates (u, v).  Both
-// element kinds represent this surface exactly, so position, Jacobian and
-// normal follow in closed form: with D = A_x B_y - A_y B_x,
-// a x b = D (-2cx, -2cy, 1) and |a x b| = |D| sqrt(1 + 4c^2 (x^2 + y^2)).
-struct paraboloid_patch {
-  double c, ox, oy, ax, ay, bx, by;
-  void plan(double u, double v, double& x, double& y) const {
-    x = ox + ax * u + bx * v;
-    y = oy + ay * u + by * v;
-  }
-  void nodes(int nnod, double* xe, double* ye, double* ze) const {
-    for (int k = 0; k < nnod; ++k) {
-      const double u = nnod == 9 ? quad9_xi[k] : tri6_l1[k];
-      const double v = nnod == 9 ? quad9_eta[k] : tri6_l2[k];
-      plan(u, v, xe[k], ye[k]);
-      ze[k] = c * (xe[k] * xe[k] + ye[k] * ye[k]);
-    }
-  }
-  void expect_at(double u, double v, double x, double y, double z, double vn[3], double jac,
-                 const char* where) const {
-    double px, py;
-    plan(u, v, px, py);
-    const double d = ax * by - ay * bx;
-    const double root = std::sqrt(1 + 4 * c * c * (px * px + py * py));
-    const double sg = d > 0 ? 1 : -1;
-    EXPECT_NEAR(x, px, 1e-14) << where;
-    EXPECT_NEAR(y, py, 1e-14) << where;
-    EXPECT_NEAR(z, c * (px * px + py * py), 1e-14) << where;
-    EXPECT_NEAR(jac, std::fabs(d) * root, 1e-13) << where;
-    EXPECT_NEAR(vn[0], -sg * 2 * c * px / root, 1e-14) << where;
-    EXPECT_NEAR(vn[1], -sg * 2 * c * py / root, 1e-14) << where;
-    EXPECT_NEAR(vn[2], sg / root, 1e-14) << where;
-  }
-};
+// Checks one point of an element on a paraboloid patch against the closed
+// form of the patch.
+void expect_on_patch(const test::paraboloid_patch& pp, double u, double v, double x, double y,
+                     double z, const double vn[3], double jac, const char* where) {
+  double p[3], n[3], j;
+  pp.surface(u, v, p, n, j);
+  EXPECT_NEAR(x, p[0], 1e-14) << where;
+  EXPECT_NEAR(y, p[1], 1e-14) << where;
+  EXPECT_NEAR(z, p[2], 1e-14) << where;
+  EXPECT_NEAR(jac, j, 1e-13) << where;
+  for (int m = 0; m < 3; ++m) EXPECT_NEAR(vn[m], n[m], 1e-14) << where;
+}
+
+using test::paraboloid_patch;
 
 const paraboloid_patch kPatches[] = {
     {0.3, 0.4, -0.2, 1.1, 0.3, -0.4, 0.9},   // D > 0
@@ -62,7 +42,7 @@ TEST(ElementGeometry, QuadrilateralOnParaboloidAtGaussPointsAndNodes) {
         for (int j = 0; j < npg; ++j) {
           const int k = i * npg + j;  // xi outer, eta inner
           double vn[3] = {r.gnx[k], r.gny[k], r.gnz[k]};
-          pp.expect_at(t[i], t[j], r.gx[k], r.gy[k], r.gz[k], vn, r.gj[k], "quad gauss");
+          expect_on_patch(pp, t[i], t[j], r.gx[k], r.gy[k], r.gz[k], vn, r.gj[k], "quad gauss");
           double sum = 0;
           for (int a = 0; a < 9; ++a) sum += r.gf[9 * k + a];
           EXPECT_NEAR(sum, 1.0, 1e-15);
@@ -71,10 +51,9 @@ TEST(ElementGeometry, QuadrilateralOnParaboloidAtGaussPointsAndNodes) {
     etanodo(9, xe, ye, ze, vnod);
     for (int k = 0; k < 9; ++k) {
       double vn[3] = {vnod[k], vnod[9 + k], vnod[18 + k]};
-      pp.expect_at(quad9_xi[k], quad9_eta[k], xe[k], ye[k], ze[k], vn,
-                   std::fabs(pp.ax * pp.by - pp.ay * pp.bx) *
-                       std::sqrt(1 + 4 * pp.c * pp.c * (xe[k] * xe[k] + ye[k] * ye[k])),
-                   "quad node");
+      double p[3], n[3], jac;
+      pp.surface(quad9_xi[k], quad9_eta[k], p, n, jac);
+      expect_on_patch(pp, quad9_xi[k], quad9_eta[k], xe[k], ye[k], ze[k], vn, jac, "quad node");
     }
   }
 }
@@ -93,7 +72,7 @@ TEST(ElementGeometry, TriangleOnParaboloidAtGaussPointsAndNodes) {
         for (int j = 0; j < npg; ++j) {
           const int k = i * npg + j;  // L1 = s(j), L2 = r(i) (1 - s(j))
           double vn[3] = {r.gnx[k], r.gny[k], r.gnz[k]};
-          pp.expect_at(ss[j], rr[i] * (1 - ss[j]), r.gx[k], r.gy[k], r.gz[k], vn, r.gj[k],
+          expect_on_patch(pp, ss[j], rr[i] * (1 - ss[j]), r.gx[k], r.gy[k], r.gz[k], vn, r.gj[k],
                        "tri gauss");
         }
     }
@@ -102,10 +81,9 @@ TEST(ElementGeometry, TriangleOnParaboloidAtGaussPointsAndNodes) {
     etanodo(6, xe, ye, ze, vnod);
     for (int k = 0; k < 6; ++k) {
       double vn[3] = {vnod[k], vnod[9 + k], vnod[18 + k]};
-      pp.expect_at(tri6_l1[k], tri6_l2[k], xe[k], ye[k], ze[k], vn,
-                   std::fabs(pp.ax * pp.by - pp.ay * pp.bx) *
-                       std::sqrt(1 + 4 * pp.c * pp.c * (xe[k] * xe[k] + ye[k] * ye[k])),
-                   "tri node");
+      double p[3], n[3], jac;
+      pp.surface(tri6_l1[k], tri6_l2[k], p, n, jac);
+      expect_on_patch(pp, tri6_l1[k], tri6_l2[k], xe[k], ye[k], ze[k], vn, jac, "tri node");
     }
     for (int k = 6; k < 9; ++k)
       for (int m = 0; m < 3; ++m) EXPECT_EQ(vnod[9 * m + k], 0.0);

@@ -103,30 +103,40 @@ TEST(IncidentVertical, LayerOverHalfSpaceFollowsTransferFunction) {
   }
 }
 
-// Three strata: u and M u' continuous at both interfaces, whichever reading
-// of the tops (depths below a surface at 0, or levels with any surface).
+// A stack of strata 4 m thick over a half-space: u and M u' continuous at
+// every interface, whichever reading of the tops (depths below a surface at
+// 0, or levels with the surface anywhere), and for any number of strata.
 TEST(IncidentVertical, DisplacementAndTractionContinuousAtInterfaces) {
   struct row {
     const char* type;
     double surface;
-    double t2, t3;  // values given for the tops of strata 2 and 3
-  } rows[] = {{"SH", 0.0, 5.0, 13.0}, {"SH", 20.0, 15.0, 7.0}, {"P ", 0.0, -5.0, -13.0},
-              {"P ", -2.0, 3.0, 11.0}};
+    bool depths;  // tops given as depths below the surface (else as levels)
+    int nstrata;
+  } rows[] = {{"SH", 0.0, true, 3}, {"SH", 20.0, false, 3}, {"P ", 0.0, false, 3},
+              {"P ", -2.0, false, 4}, {"SH", 0.0, true, 25}, {"P ", 7.0, false, 25}};
+  const double w = 30.0, thick = 4.0;
   for (const row& r : rows) {
-    const double z12 = r.surface - 5.0, z23 = r.surface - 13.0;
-    model_spec s;
-    s.nodes = {{0, 0, r.surface}, {0, 0, z12}, {0, 0, z12}, {0, 0, z23}, {0, 0, z23}, {0, 0, z23 - 9}};
-    s.domain_nodes = {{1, 2}, {3, 4}, {5, 6}};
+    const int ns = r.nstrata;
+    model_spec s;  // stratum d holds nodes 2d-1 (its top) and 2d (its bottom)
+    std::vector<int> doms;
+    std::vector<double> tops;
+    for (int d = 1; d <= ns; ++d) {
+      const double top = r.surface - thick * (d - 1);
+      s.nodes.push_back({0, 0, top});
+      s.nodes.push_back({0, 0, top - thick});
+      s.domain_nodes.push_back({2 * d - 1, 2 * d});
+      doms.push_back(d);
+      tops.push_back(r.depths ? thick * (d - 1) : top);
+    }
     build_model(s);
     cm.tipoonda = r.type;
-    const double w = 30.0;
-    set_elastic(1, 1.0e7, 0.40, 1600.0, w, 0.04);
-    set_elastic(2, 6.0e7, 0.30, 1900.0, w, 0.02);
-    set_elastic(3, 4.0e8, 0.25, 2400.0, w, 0.01);
-    set_strata({1, 2, 3}, {r.surface, r.t2, r.t3});
+    for (int d = 1; d <= ns; ++d)  // soft and stiff strata in turn, stiffer with depth
+      set_elastic(d, (d % 2 ? 1.0e7 : 4.0e7) * (1.0 + 0.3 * d), d % 2 ? 0.4 : 0.3, 1600.0 + 30.0 * d, w,
+                  0.01 * (d % 4));
+    set_strata(doms, tops);
     const std::string t = r.type;
-    std::vector<cplx> u(7), m_du(7);
-    for (int d = 1; d <= 3; ++d) {
+    std::vector<cplx> u(2 * ns + 1), m_du(2 * ns + 1);
+    for (int d = 1; d <= ns; ++d) {
       field f;
       instrato_s(d, f.ui, f.ti);
       for (int n : s.domain_nodes[d - 1]) {
@@ -136,9 +146,12 @@ TEST(IncidentVertical, DisplacementAndTractionContinuousAtInterfaces) {
     }
     EXPECT_EQ(u[1], cplx(1.0));
     EXPECT_LT(std::abs(m_du[1]), 1e-9 * std::abs(m_du[2]));
-    for (auto [above, below] : {std::pair{2, 3}, std::pair{4, 5}}) {
-      EXPECT_LT(std::abs(u[above] - u[below]), 1e-12 * std::abs(u[above])) << t << r.surface;
-      EXPECT_LT(std::abs(m_du[above] - m_du[below]), 1e-12 * std::abs(m_du[above])) << t << r.surface;
+    for (int d = 1; d < ns; ++d) {
+      const int above = 2 * d, below = 2 * d + 1;
+      const double size_u = std::abs(u[above]), size_s = std::abs(m_du[above]);
+      EXPECT_LT(std::abs(u[above] - u[below]), 1e-12 * size_u) << t << ns << " interface " << d;
+      EXPECT_LT(std::abs(m_du[above] - m_du[below]), 1e-12 * size_s) << t << ns << " interface " << d;
+      EXPECT_GT(size_s, 0.0);
     }
   }
 }
@@ -251,6 +264,7 @@ TEST(IncidentStrataCheck, AcceptsCompleteLists) {
 
 // Messages go to standard output; the death tests read them on stderr.
 void strata_case(int incivert, const std::vector<int>& strata) {
+  std::fflush(stdout);  // earlier output stays on standard output
   dup2(STDERR_FILENO, STDOUT_FILENO);
   model_spec s;
   s.nodes = {{0, 0, 0}};
@@ -264,11 +278,11 @@ void strata_case(int incivert, const std::vector<int>& strata) {
 }
 
 TEST(IncidentStrataCheckDeath, WaveDomainMissingFromStrataOrNoStrataStops) {
-  const char* missing = "ERROR: EL DOMINIO +2 CON ONDA INCIDENTE NO ESTA EN LA LISTA DE ESTRATOS";
+  const char* missing = "^ ERROR: EL DOMINIO +2 CON ONDA INCIDENTE NO ESTA EN LA LISTA DE ESTRATOS\n$";
   EXPECT_EXIT(strata_case(vertical, {1, 3}), ::testing::ExitedWithCode(1), missing);
   EXPECT_EXIT(strata_case(vertical, {}), ::testing::ExitedWithCode(1), missing);
   EXPECT_EXIT(strata_case(oblicua, {}), ::testing::ExitedWithCode(1),
-              "ERROR: LA INCIDENCIA OBLICUA NECESITA AL MENOS UN ESTRATO");
+              "^ ERROR: LA INCIDENCIA OBLICUA NECESITA AL MENOS UN ESTRATO\n$");
   EXPECT_EXIT(strata_case(oblicua, {1}), ::testing::ExitedWithCode(0), "");
 }
 

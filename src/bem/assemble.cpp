@@ -1,0 +1,449 @@
+#include "bem/assemble.hpp"
+
+#include <string>
+
+#include "model/stcomun_s.hpp"
+#include "model/stop.hpp"
+
+namespace zk {
+namespace {
+
+constexpr cplx kI{0.0, 1.0};
+
+// What one call of the scatter works with.  Notation of the comments:
+// H_j(i,k), G_j(i,k) the blocks of element node j, f_j(k) its symmetry
+// factors, n_j its normal in the current image, c_j its first column, r the
+// first row of the collocation point, w = omega^2.
+struct scatter {
+  farray<cplx, 2>& A;
+  farray<cplx, 2>& B;
+  const fmat<double, 9, 3>& vnod;
+  const fmat<cplx, 4, 36>& hel;
+  const fmat<cplx, 4, 36>& gel;
+  const fmat<double, 9, 4>& fsim;
+  int idom, kc, iel, r;
+
+  cplx H(int j, int i, int k) const { return hel(i, 4 * (j - 1) + k); }
+  cplx G(int j, int i, int k) const { return gel(i, 4 * (j - 1) + k); }
+  double f(int j, int k) const { return fsim(j, k); }
+  double n(int j, int m) const { return vnod(j, m); }
+  cplx bc(int j, int k) const { return cm.bc(4 * (j - 1) + k, iel); }
+  int kode(int k) const { return cm.kode(4 * (kc - 1) + k); }
+  bool on_side(int s) const { return cm.jdom(kc, s) == idom; }
+
+  // Normal projection of row i of node j's displacement-kernel block.
+  cplx P(int j, int i) const {
+    return G(j, i, 1) * n(j, 1) + G(j, i, 2) * n(j, 2) + G(j, i, 3) * n(j, 3);
+  }
+  // Normal component of the first three prescribed values, seen in the
+  // image (normal and factors of the image).
+  cplx Nbc(int j) const {
+    return bc(j, 1) * n(j, 1) * f(j, 1) + bc(j, 2) * n(j, 2) * f(j, 2) +
+           bc(j, 3) * n(j, 3) * f(j, 3);
+  }
+
+  // Additions: A(r+i-1, c+m) and right-hand side column 1 of row r+i-1.
+  void add(int i, int col, cplx v) { A(r + i - 1, col) += v; }
+  void sub(int i, int col, cplx v) { A(r + i - 1, col) -= v; }
+  void rhs_add(int i, cplx v) { B(r + i - 1, 1) += v; }
+  void rhs_sub(int i, cplx v) { B(r + i - 1, 1) -= v; }
+};
+
+double omega2() { return cm.fr * cm.fr; }
+
+// Visits the element's nodes that carry degrees of freedom: body(j, c_j).
+template <class Body>
+void for_element_nodes(int iel, Body body) {
+  for (int j = 1; j <= cm.nconec(iel); ++j) {
+    const int c = cm.icolum(cm.kconec(j, iel));
+    if (c != 0) body(j, c);
+  }
+}
+
+// ------------------------------------------------------ incident field
+
+// The equations of a domain hit by an incident wave are written for the
+// scattered field; the unknowns are total values, so the incident
+// displacement u_i and traction tau (the incident stresses on the element's
+// own normal) move to every right-hand side: += f (H u_i - G tau).  On a
+// free-field boundary the total displacement is the incident one, the
+// scattered displacement vanishes and only -f G tau remains.
+void add_incident_terms(scatter& s, const fmat<double, 9, 3>& vnel,
+                        const farray<cplx, 2>& ui, const farray<cplx, 2>& ti,
+                        bool traction_only) {
+  for_element_nodes(s.iel, [&](int j, int) {
+    const int g = cm.kconec(j, s.iel);
+    for (int h = 1; h <= cm.nhip; ++h) {
+      const cplx sxx = ti(6 * (g - 1) + 1, h), sxy = ti(6 * (g - 1) + 2, h);
+      const cplx sxz = ti(6 * (g - 1) + 3, h), syy = ti(6 * (g - 1) + 4, h);
+      const cplx syz = ti(6 * (g - 1) + 5, h), szz = ti(6 * (g - 1) + 6, h);
+      const cplx tau[3] = {sxx * vnel(j, 1) + sxy * vnel(j, 2) + sxz * vnel(j, 3),
+                           sxy * vnel(j, 1) + syy * vnel(j, 2) + syz * vnel(j, 3),
+                           sxz * vnel(j, 1) + syz * vnel(j, 2) + szz * vnel(j, 3)};
+      for (int i = 1; i <= 3; ++i) {
+        cplx sum = 0;
+        for (int k = 1; k <= 3; ++k) {
+          if (traction_only)
+            sum += s.f(j, k) * (s.G(j, i, k) * tau[k - 1]);
+          else
+            sum += s.f(j, k) * (s.H(j, i, k) * ui(3 * (g - 1) + k, h) - s.G(j, i, k) * tau[k - 1]);
+        }
+        if (traction_only)
+          s.B(s.r + i - 1, h) -= sum;
+        else
+          s.B(s.r + i - 1, h) += sum;
+      }
+    }
+  });
+}
+
+// ------------------------------------------- boundaries with codes (11 to 15)
+
+// Component k of node j in row i by its code.  Code 0: the displacement-like
+// value is given and the traction-like value is the unknown; any other code:
+// the traction-like value is given and the displacement-like value is the
+// unknown.  `given_flux` replaces the prescribed traction-like value of k = 4.
+void general_rule(scatter& s, int j, int c, int i, int k, const cplx* given_flux) {
+  if (s.kode(k) == desplazamiento) {
+    s.sub(i, c + k - 1, s.G(j, i, k) * s.f(j, k));
+    s.rhs_sub(i, s.H(j, i, k) * s.bc(j, k) * s.f(j, k));
+  } else {
+    s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+    if (given_flux)
+      s.rhs_add(i, s.G(j, i, k) * *given_flux);
+    else
+      s.rhs_add(i, s.G(j, i, k) * s.bc(j, k) * s.f(j, k));
+  }
+}
+
+void contorno_p_terms(scatter& s, int j, int c) {
+  // A given flux is taken as the normal component of the first three
+  // prescribed values (the normal displacement of the boundary), whatever
+  // their codes; the fourth prescribed value is then not used.
+  const cplx flux = s.Nbc(j);
+  for (int i = 1; i <= 4; ++i)
+    for (int k = 1; k <= 4; ++k) general_rule(s, j, c, i, k, k == 4 ? &flux : nullptr);
+}
+
+void contorno_e_terms(scatter& s, int j, int c) {
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k) general_rule(s, j, c, i, k, nullptr);
+}
+
+// Water boundary, one unknown per node.  The two conditions are tested
+// independently, as the format defines them: kode(4) = 0 gives the pressure
+// (the unknown is its normal derivative); kode(1) = 1 gives the normal
+// displacement, whose normal derivative of pressure is w ro2 u.n (the
+// unknown is the pressure).  Codes that satisfy both place both unknowns in
+// the one column; codes that satisfy neither add nothing.
+void contorno_a_terms(scatter& s, int j, int c) {
+  if (s.kode(4) == 0) {
+    s.sub(1, c, s.G(j, 4, 4) * s.f(j, 4));
+    s.rhs_sub(1, s.H(j, 4, 4) * s.bc(j, 4) * s.f(j, 4));
+  }
+  if (s.kode(1) == 1) {
+    s.add(1, c, s.H(j, 4, 4) * s.f(j, 4));
+    s.rhs_add(1, omega2() * cm.ro2(s.idom) * s.G(j, 4, 4) * s.Nbc(j));
+  }
+}
+
+// Two coupled scalar fields with a given normal displacement (codes not read).
+void contorno_b_terms(scatter& s, int j, int c) {
+  const int d = s.idom;
+  for (int i = 1; i <= 2; ++i) {
+    for (int k = 1; k <= 2; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, 4));
+    s.rhs_sub(i, omega2() * s.Nbc(j) *
+                     (s.G(j, i, 1) * (cm.ro11(d) + cm.ro12(d)) +
+                      s.G(j, i, 2) * (cm.ro12(d) + cm.ro22(d))));
+  }
+}
+
+// Two uncoupled potentials with a given normal displacement (codes not read).
+void contorno_bp_terms(scatter& s, int j, int c) {
+  const int d = s.idom;
+  for (int i = 1; i <= 2; ++i) {
+    for (int k = 1; k <= 2; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, 4));
+    s.rhs_add(i, omega2() * (cm.ro1(d) + cm.ro2(d)) * s.Nbc(j) * (s.G(j, i, 1) + s.G(j, i, 2)));
+  }
+}
+
+// ---------------------------------- free surfaces and fixed boundaries
+
+// Poroelastic free surface: unknowns u1 u2 u3 and the flux; traction and
+// pore pressure zero.
+void libre_p_terms(scatter& s, int j, int c) {
+  for (int i = 1; i <= 4; ++i) {
+    for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+    s.sub(i, c + 3, s.G(j, i, 4) * s.f(j, 4));
+  }
+}
+
+// Viscoelastic free surface: unknowns u1 u2 u3; traction zero.
+void libre_e_terms(scatter& s, int j, int c) {
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+}
+
+// Fixed poroelastic boundary: unknowns p, t1, t2, t3 (pressure first);
+// displacement and flux zero.
+void fijo_p_terms(scatter& s, int j, int c) {
+  for (int i = 1; i <= 4; ++i) {
+    s.add(i, c, s.H(j, i, 4) * s.f(j, 4));
+    for (int k = 1; k <= 3; ++k) s.sub(i, c + k, s.G(j, i, k) * s.f(j, k));
+  }
+}
+
+// Fixed viscoelastic boundary (and free-field boundary, whose displacement
+// is the incident one): unknowns t1 t2 t3.
+void fijo_e_terms(scatter& s, int j, int c) {
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k) s.sub(i, c + k - 1, s.G(j, i, k) * s.f(j, k));
+}
+
+// ------------------------------------------------------------ interfaces
+// The unknowns of an interface node are shared by both domains; each
+// domain writes its own equations with the coupling conditions folded into
+// the coefficients.
+
+// Poroelastic / viscoelastic, impermeable: u1 u2 u3, p, t1 t2 t3 (tractions
+// of the poroelastic side; its flux equals u.n).
+void interfaz_pe_imp_terms(scatter& s, int j, int c) {
+  if (cm.ktdom(s.idom) == poroelastico) {
+    for (int i = 1; i <= 4; ++i) {
+      for (int k = 1; k <= 3; ++k)
+        s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k) - s.G(j, i, 4) * s.n(j, k) * s.f(j, k));
+      s.add(i, c + 3, s.H(j, i, 4) * s.f(j, 4));
+      for (int k = 1; k <= 3; ++k) s.sub(i, c + 3 + k, s.G(j, i, k) * s.f(j, k));
+    }
+  } else if (cm.ktdom(s.idom) == viscoelastico) {
+    for (int i = 1; i <= 3; ++i) {
+      for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+      s.sub(i, c + 3, s.P(j, i) * s.f(j, 4));
+      for (int k = 1; k <= 3; ++k) s.add(i, c + 3 + k, s.G(j, i, k) * s.f(j, k));
+    }
+  }
+}
+
+// Poroelastic / viscoelastic, permeable (pore pressure zero): u1 u2 u3,
+// t1 t2 t3 (poroelastic side), Un.
+void interfaz_pe_per_terms(scatter& s, int j, int c) {
+  if (cm.ktdom(s.idom) == poroelastico) {
+    for (int i = 1; i <= 4; ++i) {
+      for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+      for (int k = 1; k <= 3; ++k) s.sub(i, c + 2 + k, s.G(j, i, k) * s.f(j, k));
+      s.sub(i, c + 6, s.G(j, i, 4) * s.f(j, 4));
+    }
+  } else if (cm.ktdom(s.idom) == viscoelastico) {
+    for (int i = 1; i <= 3; ++i) {
+      for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+      for (int k = 1; k <= 3; ++k) s.add(i, c + 2 + k, s.G(j, i, k) * s.f(j, k));
+    }
+  }
+}
+
+// Two domains of one medium (types 6, 7): the displacement-like values are
+// shared, the traction-like unknowns are those of side 1, so side 2 sees
+// them with the opposite sign.  Both side tests are made.
+void same_medium_terms(scatter& s, int j, int c, int ncomp) {
+  for (int i = 1; i <= ncomp; ++i) {
+    for (int k = 1; k <= ncomp; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+    if (s.on_side(1))
+      for (int k = 1; k <= ncomp; ++k) s.sub(i, c + ncomp + k - 1, s.G(j, i, k) * s.f(j, k));
+    if (s.on_side(2))
+      for (int k = 1; k <= ncomp; ++k) s.add(i, c + ncomp + k - 1, s.G(j, i, k) * s.f(j, k));
+  }
+}
+
+// Water / water: p, Un seen from side 1; dp/dn = w ro2 Un.
+void interfaz_aa_terms(scatter& s, int j, int c) {
+  const cplx flux = omega2() * cm.ro2(s.idom) * s.G(j, 4, 4) * s.f(j, 4);
+  s.add(1, c, s.H(j, 4, 4) * s.f(j, 4));
+  if (s.on_side(1)) s.sub(1, c + 1, flux);
+  if (s.on_side(2)) s.add(1, c + 1, flux);
+}
+
+// Viscoelastic / water: u1 u2 u3, p (the solid's traction is -p n).
+void interfaz_ea_terms(scatter& s, int j, int c) {
+  if (cm.ktdom(s.idom) == viscoelastico) {
+    for (int i = 1; i <= 3; ++i) {
+      for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+      s.add(i, c + 3, s.P(j, i) * s.f(j, 4));
+    }
+  } else if (cm.ktdom(s.idom) == agua) {
+    const double wr = omega2() * cm.ro2(s.idom);
+    for (int k = 1; k <= 3; ++k) s.sub(1, c + k - 1, wr * s.G(j, 4, 4) * s.n(j, k) * s.f(j, k));
+    s.add(1, c + 3, s.H(j, 4, 4) * s.f(j, 4));
+  }
+}
+
+// Porosity of the domain on the other side of the element's contour.
+double beta_other_side(const scatter& s) {
+  int other = 0;
+  if (cm.jdom(s.kc, 1) == s.idom) other = cm.jdom(s.kc, 2);
+  if (cm.jdom(s.kc, 2) == s.idom) other = cm.jdom(s.kc, 1);
+  return cm.beta(other);
+}
+
+// Poroelastic / water: u1 u2 u3, p (pressure value of the poroelastic side;
+// the water pressure is -p/beta), Un.
+void interfaz_pa_terms(scatter& s, int j, int c) {
+  if (cm.ktdom(s.idom) == poroelastico) {
+    const double b = cm.beta(s.idom);
+    for (int i = 1; i <= 4; ++i) {
+      for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+      s.add(i, c + 3, s.H(j, i, 4) * s.f(j, 4) + ((b - 1.0) / b) * s.P(j, i) * s.f(j, 4));
+      s.sub(i, c + 4, s.G(j, i, 4) * s.f(j, 4));
+    }
+  } else if (cm.ktdom(s.idom) == agua) {
+    const double bp = beta_other_side(s);
+    const double wr = omega2() * cm.ro2(s.idom);
+    for (int k = 1; k <= 3; ++k)
+      s.add(1, c + k - 1, (bp - 1.0) * wr * s.G(j, 4, 4) * s.n(j, k) * s.f(j, k));
+    s.sub(1, c + 3, s.H(j, 4, 4) * s.f(j, 4) / bp);
+    s.add(1, c + 4, bp * wr * s.G(j, 4, 4) * s.f(j, 4));
+  }
+}
+
+// Two coupled scalar fields / water: p, w1, w2 (pressure, normal
+// displacements of solid and fluid).
+void interfaz_ba_terms(scatter& s, int j, int c) {
+  const int d = s.idom;
+  if (cm.ktdom(d) == biescalar) {
+    const double b = cm.beta(d);
+    const double w = omega2();
+    const cplx iwb = kI * cm.fr * cm.cb(d);
+    for (int i = 1; i <= 2; ++i) {
+      s.add(i, c, ((1.0 - b) * s.H(j, i, 1) + b * s.H(j, i, 2)) * s.f(j, 4));
+      s.sub(i, c + 1, (s.G(j, i, 1) * (w * cm.ro11(d) - iwb) +
+                       s.G(j, i, 2) * (w * cm.ro12(d) + iwb)) * s.f(j, 4));
+      s.sub(i, c + 2, (s.G(j, i, 1) * (w * cm.ro12(d) + iwb) +
+                       s.G(j, i, 2) * (w * cm.ro22(d) - iwb)) * s.f(j, 4));
+    }
+  } else if (cm.ktdom(d) == agua) {
+    const double bp = beta_other_side(s);
+    const double wr = omega2() * cm.ro2(d);
+    s.add(1, c, s.H(j, 4, 4) * s.f(j, 4));
+    s.add(1, c + 1, (1.0 - bp) * wr * s.G(j, 4, 4) * s.f(j, 4));
+    s.add(1, c + 2, bp * wr * s.G(j, 4, 4) * s.f(j, 4));
+  }
+}
+
+// Two coupled scalar fields / viscoelastic: u1 u2 u3, phi1 phi2.
+void interfaz_be_terms(scatter& s, int j, int c) {
+  const int d = s.idom;
+  if (cm.ktdom(d) == biescalar) {
+    const double w = omega2();
+    for (int i = 1; i <= 2; ++i) {
+      const cplx g = s.G(j, i, 1) * (cm.ro11(d) + cm.ro12(d)) + s.G(j, i, 2) * (cm.ro12(d) + cm.ro22(d));
+      for (int k = 1; k <= 3; ++k) s.sub(i, c + k - 1, w * g * s.n(j, k) * s.f(j, k));
+      s.sub(i, c + 3, s.H(j, i, 1) * s.f(j, 4));
+      s.sub(i, c + 4, s.H(j, i, 2) * s.f(j, 4));
+    }
+  } else if (cm.ktdom(d) == viscoelastico) {
+    for (int i = 1; i <= 3; ++i) {
+      for (int k = 1; k <= 3; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+      s.sub(i, c + 3, s.P(j, i) * s.f(j, 4));
+      s.sub(i, c + 4, s.P(j, i) * s.f(j, 4));
+    }
+  }
+}
+
+// Two uncoupled potentials / water: phi1 phi2, w (the water pressure is
+// phi1 + phi2).  The potentials do not couple, so each row takes only the
+// diagonal entry of the displacement-kernel block.
+void interfaz_bpa_terms(scatter& s, int j, int c) {
+  const int d = s.idom;
+  if (cm.ktdom(d) == bipotencial) {
+    const double wr = omega2() * (cm.ro1(d) + cm.ro2(d));
+    for (int i = 1; i <= 2; ++i) {
+      s.add(i, c, s.H(j, i, 1) * s.f(j, 4));
+      s.add(i, c + 1, s.H(j, i, 2) * s.f(j, 4));
+      s.add(i, c + 2, wr * s.G(j, i, i) * s.f(j, 4));
+    }
+  } else if (cm.ktdom(d) == agua) {
+    s.add(1, c, s.H(j, 4, 4) * s.f(j, 4));
+    s.add(1, c + 1, s.H(j, 4, 4) * s.f(j, 4));
+    s.sub(1, c + 2, omega2() * cm.ro2(d) * s.G(j, 4, 4) * s.f(j, 4));
+  }
+}
+
+// Two uncoupled potentials / viscoelastic: phi1 phi2, u1 u2 u3 (scalar
+// fields first, unlike the coupled-field interface).
+void interfaz_bpe_terms(scatter& s, int j, int c) {
+  const int d = s.idom;
+  if (cm.ktdom(d) == bipotencial) {
+    const double wr = omega2() * (cm.ro1(d) + cm.ro2(d));
+    for (int i = 1; i <= 2; ++i) {
+      s.sub(i, c, s.H(j, i, 1) * s.f(j, 4));
+      s.sub(i, c + 1, s.H(j, i, 2) * s.f(j, 4));
+      for (int k = 1; k <= 3; ++k) s.add(i, c + 1 + k, wr * s.G(j, i, i) * s.n(j, k) * s.f(j, k));
+    }
+  } else if (cm.ktdom(d) == viscoelastico) {
+    for (int i = 1; i <= 3; ++i) {
+      s.add(i, c, s.P(j, i) * s.f(j, 4));
+      s.add(i, c + 1, s.P(j, i) * s.f(j, 4));
+      for (int k = 1; k <= 3; ++k) s.add(i, c + 1 + k, s.H(j, i, k) * s.f(j, k));
+    }
+  }
+}
+
+void add_case_terms(scatter& s, int j, int c) {
+  switch (cm.icon(s.kc)) {
+    case interfaz_pe_imp: interfaz_pe_imp_terms(s, j, c); break;
+    case interfaz_pe_per: interfaz_pe_per_terms(s, j, c); break;
+    case interfaz_pp: same_medium_terms(s, j, c, 4); break;
+    case interfaz_ee: same_medium_terms(s, j, c, 3); break;
+    case interfaz_ea: interfaz_ea_terms(s, j, c); break;
+    case interfaz_pa: interfaz_pa_terms(s, j, c); break;
+    case interfaz_aa: interfaz_aa_terms(s, j, c); break;
+    case interfaz_ba: interfaz_ba_terms(s, j, c); break;
+    case interfaz_be: interfaz_be_terms(s, j, c); break;
+    case interfaz_bpa: interfaz_bpa_terms(s, j, c); break;
+    case interfaz_bpe: interfaz_bpe_terms(s, j, c); break;
+    case contorno_p: contorno_p_terms(s, j, c); break;
+    case contorno_e: contorno_e_terms(s, j, c); break;
+    case contorno_a: contorno_a_terms(s, j, c); break;
+    case contorno_b: contorno_b_terms(s, j, c); break;
+    case contorno_bp: contorno_bp_terms(s, j, c); break;
+    case libre_e: libre_e_terms(s, j, c); break;
+    case fijo_p: fijo_p_terms(s, j, c); break;
+    case fijo_e:
+    case campo_libre_e: fijo_e_terms(s, j, c); break;
+    default: libre_p_terms(s, j, c); break;  // libre_p
+  }
+}
+
+// First equation row of the collocation point: the row family of the side
+// of its contour that lies in idom; a load-line node always uses its
+// integral equations.  The tip-load rows sit just before the first row.
+int collocation_row(int idom, int kcc, int nodo, int npa) {
+  const int shift = npa != 0 ? 3 : 0;
+  int r = 0;
+  if (cm.jdom(kcc, 1) == idom) r = cm.ifila(nodo, 1) - shift;
+  if (cm.jdom(kcc, 2) == idom) r = cm.ifila(nodo, 2);
+  if (nodo > cm.nmaxnmec) r = cm.ifila(nodo, 1) - shift;
+  return r;
+}
+
+}  // namespace
+
+void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, int kcc,
+              int iel, int nodo, const fmat<double, 9, 3>& vnod,
+              const fmat<double, 9, 3>& vnel, const fmat<cplx, 4, 36>& hel,
+              const fmat<cplx, 4, 36>& gel, const farray<cplx, 2>& ui,
+              const farray<cplx, 2>& ti, const farray<cplx, 2>& /*xcierre*/,
+              const farray<cplx, 2>& /*bcierre*/, const fmat<double, 9, 4>& fsim, int npa) {
+  // The closure relation of type 10 is computed nowhere, so its equations
+  // cannot be written; the input refuses such contours.
+  if (cm.icon(kc) == cierre) stop_text("CONTOUR TYPE 10 (CIERRE) NOT SUPPORTED");
+  const int r = collocation_row(idom, kcc, nodo, npa);
+  if (r < 1) stop_text("ASSEMBLE: NODE " + std::to_string(nodo) + " HAS NO EQUATIONS IN DOMAIN " +
+                       std::to_string(idom));
+
+  scatter s{amat, bmat, vnod, hel, gel, fsim, idom, kc, iel, r};
+  if (cm.konda(idom) == con_onda)
+    add_incident_terms(s, vnel, ui, ti, cm.icon(kc) == campo_libre_e);
+  for_element_nodes(iel, [&](int j, int c) { add_case_terms(s, j, c); });
+}
+
+}  // namespace zk

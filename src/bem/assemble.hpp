@@ -1,0 +1,58 @@
+// Scatter of one boundary element's kernel blocks into the system.
+//
+// For one collocation point, one element and one symmetry image the
+// integrators produce hel (traction kernel times shape functions, free term
+// included) and gel (displacement kernel times shape functions):
+// entry (i, 4(j-1)+k) is the coefficient of component k of element node j in
+// equation i of the collocation point.  `assemble` adds them, multiplied by
+// the image's symmetry factors, into the system: a coefficient whose nodal
+// value is unknown goes to that unknown's column of amat, one whose value is
+// prescribed goes, times the value, to right-hand side column 1 of bmat.
+// Which value is unknown follows from the contour type of the element, the
+// boundary-condition codes of the contour and, on an interface, the medium
+// of the domain being integrated.  With an incident wave in the domain the
+// equations are written for the scattered field and the incident terms go
+// to every right-hand side column.
+#pragma once
+
+#include <complex>
+
+#include "model/codes.hpp"
+#include "model/farray.hpp"
+
+namespace zk {
+
+using cplx = std::complex<double>;
+
+// True for a contour type that the scatter can assemble: every type of the
+// input format except the closure type 10 (`cierre`), whose closure relation
+// nothing in the system computes.  The input reader refuses a model that
+// holds a contour for which this is false.
+constexpr bool assemble_supports_contour_type(int icon) {
+  return icon_defined(icon) && icon != cierre;
+}
+
+// Adds the blocks hel, gel of element `iel` (of contour `kc`) into the
+// equations of collocation node `nodo` (on contour `kcc`) for domain `idom`.
+//   amat (nx, nx), bmat (nx, nhipmax): updated, never overwritten.
+//   vnod: unit normals at the element's nodes in the current image (the
+//         contour's orientation sign applied); vnel: the same in the
+//         element's own position, used for the incident traction.
+//   ui (3 nnmax, nhipmax), ti (6 nnmax, nhipmax): incident displacements and
+//         stresses (xx, xy, xz, yy, yz, zz) at the nodes.
+//   xcierre, bcierre: closure relation of type 10; not used (type 10 is
+//         refused at input, and stops the run if it ever reaches here).
+//   fsim (9, 4): symmetry factors of the image, component 4 = pressure/flux.
+//   npa: non-zero selects the three tip-load rows just before the node's
+//         first row (first node of a load line with the tip load on).
+// Must be called with the assembly's global lock held; keeps no state and
+// allocates nothing.  Stops the run (status 1) for a type-10 contour and for
+// a collocation node without equation rows in `idom`.
+void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, int kcc,
+              int iel, int nodo, const fmat<double, 9, 3>& vnod,
+              const fmat<double, 9, 3>& vnel, const fmat<cplx, 4, 36>& hel,
+              const fmat<cplx, 4, 36>& gel, const farray<cplx, 2>& ui,
+              const farray<cplx, 2>& ti, const farray<cplx, 2>& xcierre,
+              const farray<cplx, 2>& bcierre, const fmat<double, 9, 4>& fsim, int npa);
+
+}  // namespace zk

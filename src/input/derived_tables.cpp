@@ -1,0 +1,123 @@
+// Tables derived from the ground mesh after the last input record: the
+// domains on the two sides of each contour (jdom) and, per node and side,
+// the signed elements that meet at the node's position (nesim, ke), which
+// the free term of a boundary node needs.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "input/input_detail.hpp"
+#include "model/fio.hpp"
+#include "model/stcomun_s.hpp"
+#include "model/stop.hpp"
+
+namespace zk::input_detail {
+
+namespace {
+
+// Two nodes coincide when every coordinate differs by less than this
+// (single-precision 1e-6 widened to double).
+constexpr double kSamePoint = 9.999999974752427e-07;
+constexpr int kMaxElementsAtNode = 20;
+
+// One element node met on the walk over a domain's elements.
+struct element_node {
+  double x;
+  int walk;    // position in the walk (contours, elements, local nodes)
+  int signed_element;
+  int node;
+};
+
+bool same_point(int p, int q) {
+  return std::abs(cm.x(p) - cm.x(q)) < kSamePoint && std::abs(cm.y(p) - cm.y(q)) < kSamePoint &&
+         std::abs(cm.z(p) - cm.z(q)) < kSamePoint;
+}
+
+// The element nodes of domain d in walk order.
+std::vector<element_node> walk_domain(int d) {
+  std::vector<element_node> w;
+  for (int j = 1; j <= cm.ncon(d); ++j) {
+    const int c = std::abs(cm.kcon(j, d));
+    const int sign = cm.kcon(j, d) < 0 ? -1 : 1;
+    for (int e = cm.nei(c); e <= cm.nei(c) + cm.nelt(c) - 1; ++e)
+      for (int k = 1; k <= cm.nconec(e); ++k) {
+        const int q = cm.kconec(k, e);
+        w.push_back({cm.x(q), static_cast<int>(w.size()), sign * e, q});
+      }
+  }
+  return w;
+}
+
+void add_element_at_node(int p, int side, int signed_element) {
+  if (cm.nesim(p, side) == kMaxElementsAtNode) {
+    fio::print("In input_s, node ", p, ":");
+    fio::print("Error: too many elements connected to the node");
+    stop_run();
+  }
+  cm.nesim(p, side) += 1;
+  cm.ke(cm.nesim(p, side), p, side) = signed_element;
+}
+
+}  // namespace
+
+void build_jdom() {
+  for (int c = 1; c <= cm.ncont; ++c) cm.jdom(c, 1) = cm.jdom(c, 2) = 0;
+  for (int d = 1; d <= cm.ndom; ++d)
+    for (int j = 1; j <= cm.ncon(d); ++j) {
+      const int c = std::abs(cm.kcon(j, d));
+      if (cm.jdom(c, 1) == 0)
+        cm.jdom(c, 1) = d;
+      else if (cm.jdom(c, 2) == 0)
+        cm.jdom(c, 2) = d;
+      else  // a contour separates two domains at most
+        bad_value("REGISTRO DE DOMINIO", "CONTORNO EN MAS DE DOS DOMINIOS", c);
+    }
+}
+
+// For every node of a domain, reached first through contour c, every element
+// node of the domain at the same position enters the node's list on the side
+// of c that faces the domain, in walk order.  The search runs over the
+// element nodes sorted by x, then restores the walk order of the matches.
+void build_nesim_ke() {
+  for (int p = 1; p <= cm.nnmax; ++p) cm.nesim(p, 1) = cm.nesim(p, 2) = 0;
+  std::vector<char> seen(cm.nnmax + 1);
+  std::vector<int> matches;
+  for (int d = 1; d <= cm.ndom; ++d) {
+    std::fill(seen.begin(), seen.end(), 0);
+    const std::vector<element_node> walk = walk_domain(d);
+    std::vector<element_node> by_x = walk;
+    std::sort(by_x.begin(), by_x.end(),
+              [](const element_node& a, const element_node& b) { return a.x < b.x; });
+    for (int j = 1; j <= cm.ncon(d); ++j) {
+      const int c = std::abs(cm.kcon(j, d));
+      const int side = (d == cm.jdom(c, 2)) ? 2 : 1;
+      for (int e = cm.nei(c); e <= cm.nef(c); ++e)
+        for (int k = 1; k <= cm.nconec(e); ++k) {
+          const int p = cm.kconec(k, e);
+          if (seen[p]) continue;
+          seen[p] = 1;
+          auto first = std::lower_bound(
+              by_x.begin(), by_x.end(), cm.x(p) - 2 * kSamePoint,
+              [](const element_node& a, double v) { return a.x < v; });
+          matches.clear();
+          for (auto it = first; it != by_x.end() && it->x <= cm.x(p) + 2 * kSamePoint; ++it)
+            if (same_point(p, it->node)) matches.push_back(it->walk);
+          std::sort(matches.begin(), matches.end());
+          for (int m : matches) add_element_at_node(p, side, walk[m].signed_element);
+        }
+    }
+  }
+}
+
+// Closure contours (type 10) are refused by the reader, so the closure node
+// range is empty and there is no listed node.
+void build_closure_lists() {
+  cm.nnpri = cm.nnmax;
+  cm.nnult = 1;
+  cm.nncc = 0;
+  cm.lnca.allocate("lnca", 0);
+  cm.lugar.allocate("lugar", cm.nnult - cm.nnpri + 1);
+}
+
+}  // namespace zk::input_detail

@@ -1,0 +1,61 @@
+// Pieces of the input reader shared by its source files.  Everything here
+// works on the shared model zk::cm; the reader state carries what lives only
+// while the file is being read.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "model/farray.hpp"
+#include "model/fio.hpp"
+
+namespace zk::input_detail {
+
+struct reader_state {
+  explicit reader_state(fio::reader& rd) : r(rd) {}
+  fio::reader& r;
+  // Densities of the solid grains, of the pore fluid and the added mass as
+  // read, one per domain.
+  farray<double, 1> ros, rof, roa;
+  // An incident-wave record was read: the strata records follow the mesh.
+  bool wave_read = false;
+  // Contours that received a contour record and a contour-type record.
+  std::vector<char> contour_given, contour_typed;
+};
+
+// An input value outside its range: one line naming the record, the field
+// and the value, then the run stops (status 1).
+[[noreturn]] void bad_value(std::string_view record, std::string_view field, long long value);
+inline void require(bool ok, std::string_view record, std::string_view field, long long value) {
+  if (!ok) bad_value(record, field, value);
+}
+inline void require_in(long long v, long long lo, long long hi, std::string_view record,
+                       std::string_view field) {
+  require(v >= lo && v <= hi, record, field, v);
+}
+
+// Sections of the file, in file order.
+void read_general_and_media(reader_state& s);
+void read_ground_mesh(reader_state& s);
+void read_load_lines(reader_state& s);
+void read_caps(reader_state& s);
+void read_buildings(reader_state& s);
+void read_closing_records(reader_state& s);
+
+// Constants derived from a medium record of domain d.
+void derive_moduli(int d);
+void derive_biot_densities(int d, double ros, double rof, double roa);
+
+// Derived ground tables, built after the last record when a mesh exists.
+void build_jdom();
+void build_nesim_ke();
+void build_closure_lists();
+
+// Load-line checks, node layout and rotation matrices (modes with lines).
+void lay_out_load_lines();
+
+// Hook of the layered incident field: checks the strata of a vertical
+// incident wave once the whole ground model has been read.
+void check_strata();
+
+}  // namespace zk::input_detail

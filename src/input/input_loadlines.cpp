@@ -1,0 +1,234 @@
+// Input of the load-line mode and, for the modes with load lines, the lines
+// of every domain: node ranges, end flags and end coordinates; for piles
+// their section properties, end conditions and couplings; for known loads
+// with internal collocation points, those points.
+#include <vector>
+
+#include "input/input_detail.hpp"
+#include "model/fio.hpp"
+#include "model/stcomun_s.hpp"
+#include "model/stop.hpp"
+
+namespace zk::input_detail {
+
+namespace {
+
+bool has_load_lines() {
+  return cm.haylc == pilotes || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci;
+}
+
+void allocate_load_line_arrays() {
+  const int n = cm.nlcdmax;
+  cm.nnlci.allocate("nnlci", n);
+  cm.nnlcf.allocate("nnlcf", n);
+  cm.nncs.allocate("nncs", n);
+  cm.nncsi.allocate("nncsi", n);
+  cm.nencsi.allocate("nencsi", n);
+  cm.continni.allocate("continni", n);
+  cm.continnf.allocate("continnf", n);
+  cm.finercia.allocate("finercia", n);
+  cm.nlcid.allocate("nlcid", cm.ndom);
+  cm.nlcfd.allocate("nlcfd", cm.ndom);
+  cm.nencs.allocate("nencs", n);
+  cm.fmodulok.allocate("fmodulok", n);
+  cm.fmasadis.allocate("fmasadis", n);
+  cm.farea.allocate("farea", n);
+  cm.ep.allocate("ep", n);
+  cm.coornini.allocate("coornini", n, 3);
+  cm.coornfin.allocate("coornfin", n, 3);
+  cm.ncclcni.allocate("ncclcni", n);
+  cm.ncclcnf.allocate("ncclcnf", n);
+  cm.kodepni.allocate("kodepni", n, 5);
+  cm.kodepnf.allocate("kodepnf", n, 5);
+  cm.vcclc.allocate("vcclc", n, 13);
+  cm.pilelength.allocate("pilelength", n);
+  cm.piledir.allocate("piledir", 3, n);
+  cm.ldt.allocate("ldt", 13, 13, n);
+  cm.lqt.allocate("lqt", 9, 9, n);
+  cm.inclinedpile.allocate("inclinedpile", n);
+}
+
+void read_line_counts(reader_state& s) {
+  for (int i = 1; i <= cm.ndom; ++i) {
+    fio::reader::record rec(s.r);
+    int d = 0;
+    rec >> d;
+    require_in(d, 1, cm.ndom, "NUMERO DE LINEAS DE CARGA", "DOMINIO");
+    rec >> cm.nlcd(d);
+    rec.end();
+    require(cm.nlcd(d) >= 0, "NUMERO DE LINEAS DE CARGA", "NLCD", cm.nlcd(d));
+  }
+  cm.nlcdmax = 0;
+  for (int d = 1; d <= cm.ndom; ++d) cm.nlcdmax += cm.nlcd(d);
+  // Without a ground mesh the node arrays belong to load line 1, and known
+  // loads are given on load line 1: it must exist.
+  if (cm.hayt == sin_terreno || cm.haylc != pilotes)
+    require(cm.nlcdmax >= 1, "NUMERO DE LINEAS DE CARGA", "NLCDMAX", cm.nlcdmax);
+}
+
+// Line range of domain d: nlcd(d) lines, inside 1..nlcdmax, none given to
+// another domain already.
+void read_line_range(reader_state& s, int d, std::vector<char>& line_used) {
+  s.r.read(cm.nlcid(d), cm.nlcfd(d));
+  require_in(cm.nlcid(d), 1, cm.nlcdmax, "RANGO DE LINEAS DE CARGA", "NLCID");
+  require(cm.nlcfd(d) - cm.nlcid(d) + 1 == cm.nlcd(d), "RANGO DE LINEAS DE CARGA",
+          "NLCFD-NLCID+1 DISTINTO DE NLCD, NLCFD", cm.nlcfd(d));
+  require_in(cm.nlcfd(d), 1, cm.nlcdmax, "RANGO DE LINEAS DE CARGA", "NLCFD");
+  for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) {
+    require(!line_used[lc], "RANGO DE LINEAS DE CARGA", "LINEA EN DOS DOMINIOS", lc);
+    line_used[lc] = 1;
+  }
+  fio::print("NDOM,NLC/ID/FD:", d, cm.nlcid(d), cm.nlcfd(d));
+}
+
+void read_line_geometry(reader_state& s, int lc) {
+  s.r.read(cm.nnlci(lc), cm.nnlcf(lc));
+  // Load-line nodes are numbered above the ground-mesh nodes.
+  require_in(cm.nnlci(lc), cm.nmaxnmec + 1, cm.nnmax, "NODOS DE LINEA DE CARGA", "NNLCI");
+  require_in(cm.nnlcf(lc), cm.nmaxnmec + 1, cm.nnmax, "NODOS DE LINEA DE CARGA", "NNLCF");
+  s.r.read(cm.nncs(lc), cm.nencs(lc), cm.nncsi(lc), cm.nencsi(lc));
+  for (int k = 1; k <= 3; ++k) {
+    s.r.read(cm.coornini(lc, k), cm.coornfin(lc, k));
+    fio::print(lc, k, cm.coornini(lc, k), cm.coornfin(lc, k));
+  }
+}
+
+void read_pile_properties(reader_state& s, int lc) {
+  s.r.read(cm.fmodulok(lc), cm.fmasadis(lc), cm.farea(lc), cm.finercia(lc), cm.ep(lc));
+}
+
+bool tip_code_defined(int c) {
+  return c == libre || c == por_gdl || c == empotrada || c == articulada || c == articulada_campo ||
+         c == empotrada_campo;
+}
+
+// Five value records of a pile end given degree of freedom by degree of
+// freedom: code and value; returns the number of unknown degrees of freedom.
+int read_end_values(reader_state& s, farray<int, 2>& code, int lc, int first_slot,
+                    const char* record) {
+  int unknowns = 0;
+  for (int k = 1; k <= 5; ++k) {
+    s.r.read(code(lc, k), cm.vcclc(lc, first_slot + k - 1));
+    require_in(code(lc, k), desplazamiento, incognita, record, "CODIGO");
+    unknowns += code(lc, k);
+  }
+  return unknowns;
+}
+
+void set_tip_codes(int lc, int translation, int rotation) {
+  for (int k = 1; k <= 3; ++k) cm.kodepni(lc, k) = translation;
+  for (int k = 4; k <= 5; ++k) cm.kodepni(lc, k) = rotation;
+}
+
+void read_end_conditions(reader_state& s, int lc) {
+  cm.continni(lc) = 5;
+  cm.continnf(lc) = 5;
+  s.r.read(cm.ncclcni(lc), cm.ncclcnf(lc));
+  require(tip_code_defined(cm.ncclcni(lc)), "CONDICIONES DE EXTREMO", "NCCLCNI", cm.ncclcni(lc));
+  const int head = cm.ncclcnf(lc);
+  require(head == libre || head == por_gdl || head == encepado, "CONDICIONES DE EXTREMO",
+          "NCCLCNF", head);
+  switch (cm.ncclcni(lc)) {
+    case por_gdl:
+      cm.continni(lc) = read_end_values(s, cm.kodepni, lc, 1, "VALORES EN LA PUNTA");
+      break;
+    case empotrada:
+      set_tip_codes(lc, desplazamiento, desplazamiento);
+      for (int k = 1; k <= 5; ++k) cm.vcclc(lc, k) = 0.0;
+      cm.continni(lc) = 0;
+      break;
+    case articulada:
+      set_tip_codes(lc, desplazamiento, incognita);
+      for (int k = 1; k <= 5; ++k) cm.vcclc(lc, k) = 0.0;
+      cm.continni(lc) = 2;
+      break;
+    case articulada_campo:  // translations: the incident free field at the tip
+      set_tip_codes(lc, desplazamiento, incognita);
+      cm.vcclc(lc, 4) = cm.vcclc(lc, 5) = 0.0;
+      cm.continni(lc) = 2;
+      break;
+    case empotrada_campo:
+      set_tip_codes(lc, desplazamiento, desplazamiento);
+      cm.vcclc(lc, 4) = cm.vcclc(lc, 5) = 0.0;
+      cm.continni(lc) = 0;
+      break;
+    default:
+      break;
+  }
+  if (head == por_gdl) cm.continnf(lc) = read_end_values(s, cm.kodepnf, lc, 9, "VALORES EN LA CABEZA");
+}
+
+// True when node p is the tip or the head of some load line.
+bool is_line_end(int p) {
+  for (int lc = 1; lc <= cm.nlcdmax; ++lc)
+    if (p == cm.nnlci(lc) || p == cm.nnlcf(lc)) return true;
+  return false;
+}
+
+void read_couplings(reader_state& s) {
+  int nacoplam = 0;
+  s.r.read(nacoplam);
+  require(nacoplam >= 0, "ACOPLAMIENTOS", "NACOPLAM", nacoplam);
+  fio::print("NUMERO DE ACOPLAMIENTO ENTRE LINEAS DE CARGA:", nacoplam);
+  cm.acoplam.allocate("acoplam", cm.nnmax);
+  for (int k = 1; k <= nacoplam; ++k) {
+    int i = 0, j = 0;
+    s.r.read(i, j);
+    // A coupled pair joins the head of one line to the tip of the next.
+    require(i >= 1 && i <= cm.nnmax && is_line_end(i), "ACOPLAMIENTOS", "NODO", i);
+    require(j >= 1 && j <= cm.nnmax && is_line_end(j), "ACOPLAMIENTOS", "NODO", j);
+    cm.acoplam(i) = j;
+    cm.acoplam(j) = i;
+  }
+}
+
+void read_internal_collocation_points(reader_state& s) {
+  int npaci = 0;
+  s.r.read(npaci);
+  require(npaci >= 0, "PUNTOS DE COLOCACION INTERNOS", "NPACI", npaci);
+  cm.npaci = npaci;
+  fio::print("NPACI = ", cm.npaci);
+  cm.xpaci.allocate("xpaci", cm.npaci, 3);
+  cm.nodopaci.allocate("nodopaci", cm.npaci);
+  for (int p = 1; p <= cm.npaci; ++p) {
+    s.r.read(cm.nodopaci(p), cm.xpaci(p, 1), cm.xpaci(p, 2), cm.xpaci(p, 3));
+    require_in(cm.nodopaci(p), 1, cm.nnmax, "PUNTOS DE COLOCACION INTERNOS", "NODO");
+    fio::print("NPA = ", p);
+  }
+}
+
+void read_line_sections(reader_state& s) {
+  read_line_counts(s);
+  allocate_load_line_arrays();
+  std::vector<char> line_used(cm.nlcdmax + 1, 0);
+  for (int d = 1; d <= cm.ndom; ++d) {
+    if (cm.nlcd(d) == 0) continue;
+    read_line_range(s, d, line_used);
+    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_line_geometry(s, lc);
+    if (cm.haylc != pilotes) continue;
+    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_pile_properties(s, lc);
+    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_end_conditions(s, lc);
+  }
+  if (cm.haylc == pilotes) {
+    read_couplings(s);
+    read_caps(s);
+    read_buildings(s);
+  }
+  if (cm.haylc == cargas_lineales_pci) read_internal_collocation_points(s);
+}
+
+}  // namespace
+
+void read_load_lines(reader_state& s) {
+  s.r.read(cm.haylc);
+  fio::print("HAYLC=", cm.haylc);
+  // Without a ground mesh the model is one pile: the other modes would
+  // need tables of the mesh that do not exist.
+  if (cm.hayt == sin_terreno && cm.haylc != pilotes) {
+    fio::print("ERROR EN FICHERO DE ENTRADA: SIN TERRENO SOLO SE ADMITEN PILOTES, HAYLC=", cm.haylc);
+    stop_run();
+  }
+  if (has_load_lines()) read_line_sections(s);
+}
+
+}  // namespace zk::input_detail

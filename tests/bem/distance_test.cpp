@@ -1,0 +1,208 @@
+// Integration order by distance, and nearest points of elements and sides.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bem/distance.hpp"
+#include "bem/geometry.hpp"
+
+namespace zk {
+namespace {
+
+// Flat square [-1, 1]^2 at z = 0 (side 2) and the flat 3-4-5 right triangle
+// with corners 1 (3,0,0), 2 (0,4,0), 3 (0,0,0) (longest side 5).
+struct flat_elements {
+  double qx[9], qy[9], qz[9] = {};
+  double tx[6] = {3, 0, 0, 1.5, 0, 1.5}, ty[6] = {0, 4, 0, 2, 2, 0}, tz[6] = {};
+  flat_elements() {
+    for (int k = 0; k < 9; ++k) {
+      qx[k] = quad9_xi[k];
+      qy[k] = quad9_eta[k];
+    }
+  }
+};
+
+TEST(CalNpg, OrderChangesExactlyAtOneAndFourLongestSides) {
+  const flat_elements f;
+  struct row {
+    int nnod;
+    double x, y, z;
+    int npg;
+  } rows[] = {
+      {9, 1 + 8, -1, 0, 6},          // 4L from corner 3, L = 2
+      {9, std::nextafter(9.0, 0.0), -1, 0, 10},
+      {9, -1, -1, -8, 6},            // below corner 1
+      {9, 1 + 2, -1, 0, 10},         // exactly L
+      {9, std::nextafter(3.0, 0.0), -1, 0, 20},  // just below L
+      {9, 0, 0, 0.5, 20},            // above the centre node
+      {6, 3 + 20, 0, 0, 6},          // 4L from corner 1, L = 5
+      {6, 3 + 5, 0, 0, 10},
+      {6, std::nextafter(8.0, 0.0), 0, 0, 20},
+      {6, 0, 0, 20, 6},              // above corner 3
+  };
+  for (const row& r : rows) {
+    const double xp[3] = {r.x, r.y, r.z};
+    int npg = -1;
+    if (r.nnod == 9)
+      cal_npg(9, xp, f.qx, f.qy, f.qz, npg);
+    else
+      cal_npg(6, xp, f.tx, f.ty, f.tz, npg);
+    EXPECT_EQ(npg, r.npg) << r.nnod << " (" << r.x << "," << r.y << "," << r.z << ")";
+  }
+}
+
+TEST(Eledistan, NearestPointsOfSquareAndTriangle) {
+  const flat_elements f;
+  double xi = -9, eta = -9, d = -9;
+  // Above the centre of the square of side 2: the centre exactly, d = h.
+  for (double h : {0.01, 0.3, 2.0}) {
+    const double xp[3] = {0, 0, h};
+    eledistan(9, xp, f.qx, f.qy, f.qz, xi, eta, d);
+    EXPECT_EQ(xi, 0.0);
+    EXPECT_EQ(eta, 0.0);
+    EXPECT_NEAR(d, h, 1e-15);
+  }
+  // Above an interior point of the square: the nearest grid point.
+  {
+    const double xp[3] = {0.337, -0.512, 0.2};
+    eledistan(9, xp, f.qx, f.qy, f.qz, xi, eta, d);
+    EXPECT_NEAR(xi, 0.34, 1e-12);
+    EXPECT_NEAR(eta, -0.51, 1e-12);
+    EXPECT_NEAR(d, std::hypot(0.2, std::hypot(0.003, 0.002)), 1e-12);
+  }
+  // Beside side 3-5 (xi = 1): the side, at the foot of the perpendicular.
+  {
+    const double xp[3] = {1.5, 0.25, 0.0};
+    eledistan(9, xp, f.qx, f.qy, f.qz, xi, eta, d);
+    EXPECT_NEAR(xi, 1.0, 1e-12);
+    EXPECT_NEAR(eta, 0.25, 1e-12);
+    EXPECT_NEAR(d, 0.5, 1e-12);
+  }
+  // Above corner 2 of the triangle (L2 = 1): that corner's grid point.
+  {
+    const double xp[3] = {0, 4, 0.7};
+    eledistan(6, xp, f.tx, f.ty, f.tz, xi, eta, d);
+    EXPECT_EQ(xi, 0.0);
+    EXPECT_NEAR(eta, 1.0, 1e-12);
+    EXPECT_NEAR(d, 2 * 0.7 / 5, 1e-12);
+  }
+  // Beyond side 1-2 (the hypotenuse 4x + 3y = 12), 1 away along its normal
+  // from the point (1.5, 2): found on the side within one grid step.
+  {
+    const double xp[3] = {1.5 + 0.8, 2 + 0.6, 0};
+    eledistan(6, xp, f.tx, f.ty, f.tz, xi, eta, d);
+    EXPECT_NEAR(xi + eta, 1.0, 1e-12);
+    EXPECT_NEAR(xi, 0.5, 0.005);
+    EXPECT_NEAR(d, 2 * 1.0 / 5, 2 * 2e-4);
+  }
+  // An element of another node count leaves the outputs alone.
+  xi = eta = d = 42;
+  const double xp[3] = {0, 0, 1};
+  eledistan(8, xp, f.qx, f.qy, f.qz, xi, eta, d);
+  EXPECT_EQ(xi, 42);
+  EXPECT_EQ(d, 42);
+}
+
+// The search tabulates its 1-D functions and skips square roots that cannot
+// win; it must pick exactly the point of the plain scan, ties included
+// (a point over the middle of the square's side 1-3 is equally near to
+// grid points on either side of a symmetric element).
+TEST(Eledistan, SameResultAsThePlainGridScan) {
+  auto plain = [](int nnod, const double xp[3], const double* xe, const double* ye,
+                  const double* ze, double& bu, double& bv, double& bd) {
+    bool first = true;
+    auto visit = [&](double u, double v) {
+      double n[9], x = 0, y = 0, z = 0;
+      shape_functions(nnod, u, v, n);
+      for (int k = 0; k < nnod; ++k) {
+        x += n[k] * xe[k];
+        y += n[k] * ye[k];
+        z += n[k] * ze[k];
+      }
+      const double r = std::sqrt((x - xp[0]) * (x - xp[0]) + (y - xp[1]) * (y - xp[1]) +
+                                 (z - xp[2]) * (z - xp[2]));
+      if (first || r < bd) {
+        bd = r;
+        bu = u;
+        bv = v;
+        first = false;
+      }
+    };
+    if (nnod == 9) {
+      double v = -1;
+      for (int i = 0; i < 201; ++i) {
+        double u = -1;
+        for (int j = 0; j < 201; ++j) {
+          visit(u, v);
+          u += 0.01;
+          if (std::fabs(u) < 9.999999747378752e-05) u = 0;
+        }
+        v += 0.01;
+        if (std::fabs(v) < 9.999999747378752e-05) v = 0;
+      }
+    } else {
+      double l2 = 0;
+      for (int i = 0; i < 201; ++i, l2 += 0.005)
+        for (double l1 = 0; l1 == 0 || l1 <= std::fabs(1.0010000467300415 - l2); l1 += 0.005)
+          visit(l1, l2);
+    }
+  };
+  const flat_elements f;
+  double cx[9], cy[9], cz[9];
+  for (int k = 0; k < 9; ++k) {
+    cx[k] = 1.3 * quad9_xi[k] + 0.2 * quad9_eta[k];
+    cy[k] = quad9_eta[k];
+    cz[k] = 0.3 * cx[k] * cx[k] - 0.2 * cy[k];
+  }
+  const double points[][3] = {{0.005, 0.005, 0.3}, {0.2, 0.7, 0.05}, {-2.0, 0.3, 1.0},
+                              {1.0, 1.0, -0.3}, {0.5, 0.5, 0.5}};
+  for (const auto& xp : points) {
+    for (int kind = 0; kind < 3; ++kind) {
+      const int nnod = kind == 2 ? 6 : 9;
+      const double* xe = kind == 0 ? f.qx : (kind == 1 ? cx : f.tx);
+      const double* ye = kind == 0 ? f.qy : (kind == 1 ? cy : f.ty);
+      const double* ze = kind == 0 ? f.qz : (kind == 1 ? cz : f.tz);
+      double u = 0, v = 0, d = 0, pu = 0, pv = 0, pd = 0;
+      eledistan(nnod, xp, xe, ye, ze, u, v, d);
+      plain(nnod, xp, xe, ye, ze, pu, pv, pd);
+      EXPECT_EQ(u, pu) << kind;
+      EXPECT_EQ(v, pv) << kind;
+      // Longest corner-to-corner side: 2 (square), 5 (triangle), side 1-3
+      // of the sheared curved element.
+      const double lmax = kind == 0 ? 2.0
+                          : kind == 2 ? 5.0
+                                      : std::sqrt(2.6 * 2.6 + 0.312 * 0.312);
+      EXPECT_NEAR(d, 2 * pd / lmax, 1e-15) << kind;
+    }
+  }
+}
+
+TEST(Contdistan, StraightAndCurvedSides) {
+  // Straight side from (0,0,0) to (4,0,0) (length 4), point 0.5 above x = 1.3.
+  const double xs[3] = {0, 2, 4}, ys[3] = {0, 0, 0}, zs[3] = {0, 0, 0};
+  double t = -9, d = -9;
+  contdistan(9, xs, ys, zs, 1.3, 0, 0.5, t, d);
+  EXPECT_NEAR(t, -0.35, 1e-12);  // x = 2 (1 + t)
+  EXPECT_NEAR(d, std::hypot(0.5, 0.0) / 4, 1e-12);
+  contdistan(6, xs, ys, zs, 1.3, 0, 0.5, t, d);
+  EXPECT_NEAR(t, 0.325, 1e-12);  // x = 4 t
+  EXPECT_NEAR(d, 0.5 / 4, 1e-12);
+  // Above the middle node: the centre parameter exactly.
+  contdistan(9, xs, ys, zs, 2.0, 0.0, -3.0, t, d);
+  EXPECT_EQ(t, 0.0);
+  EXPECT_NEAR(d, 0.75, 1e-15);
+  // A circular-looking quadratic arc: start (1,0), middle (0,1), end (-1,0)
+  // on the parabola y = 1 - x^2; from the origin the nearest points are at
+  // x^2 = 1/2 (distance sqrt(3)/2), the first in scan order at x = +sqrt(1/2).
+  const double ax[3] = {1, 0, -1}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 0};
+  contdistan(9, ax, ay, az, 0, 0, 0, t, d);
+  EXPECT_NEAR(t, -std::sqrt(0.5), 0.005);
+  EXPECT_NEAR(d, std::sqrt(3.0) / 2 / 2, 1e-4);
+  t = d = 42;
+  contdistan(7, xs, ys, zs, 1, 1, 1, t, d);
+  EXPECT_EQ(t, 42);
+  EXPECT_EQ(d, 42);
+}
+
+}  // namespace
+}  // namespace zk
