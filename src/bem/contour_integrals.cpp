@@ -129,66 +129,58 @@ void side_integral_20(const side& s, double xc, double yc, double zc, double acc
   }
 }
 
+// The sides of each element kind as (first, middle, last) nodes, and the
+// sign with which each enters the boundary run in the node order:
+// triangle 1 -> 2 -> 3 -> 1 = -side1 - side2 + side3, quadrilateral
+// 1 -> 3 -> 5 -> 7 -> 1 = side1 + side2 - side3 - side4.
+struct side_table {
+  side_kind kind;
+  int count;
+  int nodes[4][3];
+  double sign[4];
+};
+constexpr side_table kTriSides = {side_kind::tri, 3, {{2, 4, 1}, {3, 5, 2}, {3, 6, 1}}, {-1, -1, 1}};
+constexpr side_table kQuadSides = {
+    side_kind::quad, 4, {{1, 2, 3}, {3, 4, 5}, {7, 6, 5}, {1, 8, 7}}, {1, 1, -1, -1}};
+
+// The closed integral; sides through node kloc (0: none) are left out, and
+// `near` chooses the distance-adapted 20-point rule over the fixed 10-point one.
+void closed_integral(const side_table& t, const double* xe, const double* ye, const double* ze,
+                     double xc, double yc, double zc, int kloc, bool near, double vcon[3]) {
+  vcon[0] = vcon[1] = vcon[2] = 0;
+  for (int k = 0; k < t.count; ++k) {
+    const int* sd = t.nodes[k];
+    if (has_node(sd[0], sd[1], sd[2], kloc)) continue;
+    const side s = make_side(t.kind, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc);
+    double acc[3];
+    if (near)
+      side_integral_20(s, xc, yc, zc, acc);
+    else
+      side_integral_10(s, acc);
+    for (int i = 0; i < 3; ++i) vcon[i] += t.sign[k] * acc[i];
+  }
+}
+
 }  // namespace
 
 void incurtri(const double* xe, const double* ye, const double* ze, double xc, double yc,
               double zc, int kloc, double vcon[3]) {
-  // Sides (2, 4, 1), (3, 5, 2), (3, 6, 1): the boundary 1 -> 2 -> 3 -> 1 is
-  // -side1 - side2 + side3.
-  static constexpr int sides[3][3] = {{2, 4, 1}, {3, 5, 2}, {3, 6, 1}};
-  static constexpr double sign[3] = {-1, -1, 1};
-  vcon[0] = vcon[1] = vcon[2] = 0;
-  for (int k = 0; k < 3; ++k) {
-    const int* sd = sides[k];
-    if (has_node(sd[0], sd[1], sd[2], kloc)) continue;
-    double s[3];
-    side_integral_10(make_side(side_kind::tri, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc), s);
-    for (int i = 0; i < 3; ++i) vcon[i] += sign[k] * s[i];
-  }
+  closed_integral(kTriSides, xe, ye, ze, xc, yc, zc, kloc, false, vcon);
 }
 
 void incurcua(const double* xe, const double* ye, const double* ze, double xc, double yc,
               double zc, int kloc, double vcon[3]) {
-  // Sides (1, 2, 3), (3, 4, 5), (7, 6, 5), (1, 8, 7): the boundary
-  // 1 -> 3 -> 5 -> 7 -> 1 is side1 + side2 - side3 - side4.
-  static constexpr int sides[4][3] = {{1, 2, 3}, {3, 4, 5}, {7, 6, 5}, {1, 8, 7}};
-  static constexpr double sign[4] = {1, 1, -1, -1};
-  vcon[0] = vcon[1] = vcon[2] = 0;
-  for (int k = 0; k < 4; ++k) {
-    const int* sd = sides[k];
-    if (has_node(sd[0], sd[1], sd[2], kloc)) continue;
-    double s[3];
-    side_integral_10(make_side(side_kind::quad, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc), s);
-    for (int i = 0; i < 3; ++i) vcon[i] += sign[k] * s[i];
-  }
+  closed_integral(kQuadSides, xe, ye, ze, xc, yc, zc, kloc, false, vcon);
 }
 
 void incurtri1(const double* xe, const double* ye, const double* ze, double xc, double yc,
                double zc, double vcon[3]) {
-  static constexpr int sides[3][3] = {{2, 4, 1}, {3, 5, 2}, {3, 6, 1}};
-  static constexpr double sign[3] = {-1, -1, 1};
-  vcon[0] = vcon[1] = vcon[2] = 0;
-  for (int k = 0; k < 3; ++k) {
-    const int* sd = sides[k];
-    double s[3];
-    side_integral_20(make_side(side_kind::tri, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc), xc,
-                     yc, zc, s);
-    for (int i = 0; i < 3; ++i) vcon[i] += sign[k] * s[i];
-  }
+  closed_integral(kTriSides, xe, ye, ze, xc, yc, zc, 0, true, vcon);
 }
 
 void incurcua1(const double* xe, const double* ye, const double* ze, double xc, double yc,
                double zc, double vcon[3]) {
-  static constexpr int sides[4][3] = {{1, 2, 3}, {3, 4, 5}, {7, 6, 5}, {1, 8, 7}};
-  static constexpr double sign[4] = {1, 1, -1, -1};
-  vcon[0] = vcon[1] = vcon[2] = 0;
-  for (int k = 0; k < 4; ++k) {
-    const int* sd = sides[k];
-    double s[3];
-    side_integral_20(make_side(side_kind::quad, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc), xc,
-                     yc, zc, s);
-    for (int i = 0; i < 3; ++i) vcon[i] += sign[k] * s[i];
-  }
+  closed_integral(kQuadSides, xe, ye, ze, xc, yc, zc, 0, true, vcon);
 }
 
 }  // namespace zk

@@ -10,14 +10,10 @@
 // element (a moved collocation point) is smooth and gets one half.
 #pragma once
 
-#include <complex>
-
 #include "bem/kernel_dispatch.hpp"
 #include "model/farray.hpp"
 
 namespace zk {
-
-using cplx = std::complex<double>;
 
 // Unit normal vnf (dr/dxi x dr/deta, or dr/dL1 x dr/dL2, normalised) and the
 // unit tangents of the two element edges that leave local node kloc: tan1

@@ -25,7 +25,7 @@ constexpr double kGl32w[16] = {
     0.034273862913021433103, 0.025392065309262059456, 0.016274394730905670605,
     0.0070186100094700966004};
 
-
+// The 32-point rule in ascending order.
 struct rule32 {
   double x[32], w[32];
   rule32() {

@@ -513,7 +513,7 @@ void expect_block(const elem_block& hel, int kloc, const reference& ref,
 
 TEST(FreeTermAtNode, ElementsOfEitherKindAndOrientationGiveTheSphereValue) {
   // Each face becomes an element with the node at one of its corners; a
-  // second variant lists every element reversed and with a negative sign.
+  // second variant lists some elements reversed and with a negative sign.
   const v3 p = {0.3, 0.8, -0.4};  // off the planes of symmetry
   const m3 rot = skew_rotation();
   for (const vertex_case& c : both_sides()) {
@@ -525,7 +525,7 @@ TEST(FreeTermAtNode, ElementsOfEitherKindAndOrientationGiveTheSphereValue) {
         const int at = int(k + variant) % 4;
         std::vector<v3> nodes = variant % 2 == 0 ? quad_at_corner(p, f.a, f.b, 2 * at + 1)
                                                  : tri_at_corner(p, f.a, f.b, at % 3 + 1);
-        const bool flip = variant >= 2;
+        const bool flip = variant >= 2 && (k + variant) % 2 == 0;  // some of the faces
         els.push_back({flip ? reversed_order(nodes) : nodes, flip ? -1 : 1});
       }
       mesh m;

@@ -86,8 +86,43 @@ medium_s water() {
   return m;
 }
 
+// Two scalar potentials with the wave numbers of slots 1 and 3.
+medium_s bipotential() {
+  medium_s m;
+  m.ktdom = bipotencial;
+  m.xkd(1) = {0.7, -0.02};
+  m.xkd(3) = {1.3, -0.05};
+  m.zsl = 50;
+  m.lo = 1;
+  m.hi = 2;
+  return m;
+}
+
+// Two coupled fields, lap R_a = sum_b R_b A_ba: wave numbers from the
+// eigenvalues of -A.
+medium_s coupled_fields() {
+  medium_s m;
+  m.ktdom = biescalar;
+  m.a11 = {-2.0, 0.3};
+  m.a12 = {0.7, -0.1};
+  m.a21 = {-0.4, 0.05};
+  m.a22 = {-0.9, 0.08};
+  const cplx tr = m.a11 + m.a22, det = m.a11 * m.a22 - m.a12 * m.a21;
+  const cplx sq = std::sqrt(tr * tr - 4.0 * det);
+  auto outgoing = [](cplx l) {
+    const cplx k = std::sqrt(l);
+    return k.imag() > 0 ? -k : k;
+  };
+  m.xkd(1) = outgoing((-tr + sq) / 2.0);
+  m.xkd(2) = outgoing((-tr - sq) / 2.0);
+  m.lo = 1;
+  m.hi = 2;
+  return m;
+}
+
 // The smooth free term of the medium (entry (i, i)).
 cplx free_diag(const medium_s& m, int i) {
+  if (m.ktdom == biescalar || m.ktdom == bipotencial) return i <= 2 ? 0.5 : 0.0;
   if (m.ktdom == agua) return i == 4 ? 0.5 : 0.0;
   if (m.ktdom == viscoelastico) return i <= 3 ? 0.5 : 0.0;
   return i <= 3 ? cplx(0.5) : -m.jota / 2.0;
@@ -325,7 +360,11 @@ struct named_medium {
   medium_s m;
 };
 std::vector<named_medium> media() {
-  return {{"viscoelastic", viscoelastic()}, {"poroelastic", poroelastic()}, {"water", water()}};
+  return {{"viscoelastic", viscoelastic()},
+          {"poroelastic", poroelastic()},
+          {"water", water()},
+          {"bi-potential", bipotential()},
+          {"coupled fields", coupled_fields()}};
 }
 
 // ----------------------------------------------------------------- tests
@@ -348,7 +387,7 @@ struct fan_member {
   int kloc;
 };
 
-void check_fan(const std::vector<fan_member>& fan, const std::string& what) {
+void check_fan_once(const std::vector<fan_member>& fan, const std::string& what) {
   const v3 p = fan[0].e.at(fan[0].kloc);
   for (const auto& [name, m] : media()) {
     std::array<std::array<cplx, 4>, 4> sum_mean{}, sum_jump{}, sum_sing{};
@@ -371,6 +410,39 @@ void check_fan(const std::vector<fan_member>& fan, const std::string& what) {
       }
     }
     expect_block(m, sum_mean, sum_sing, sum_jump, 1.0, what + " " + name + " shared node");
+  }
+}
+
+// The same element with its local numbering turned by r corners (the
+// surface and its orientation unchanged).
+fan_member turned(const fan_member& f, int r) {
+  fan_member t = f;
+  if (f.e.nnod == 9) {
+    for (int j = 1; j <= 8; ++j) t.e.set(j, f.e.at((j - 1 + 2 * r) % 8 + 1));
+    if (f.kloc != 9) t.kloc = ((f.kloc - 1 - 2 * r) % 8 + 8) % 8 + 1;
+    return t;
+  }
+  r %= 3;
+  const int corner[3] = {1, 2, 3}, side[3] = {4, 5, 6};
+  for (int j = 0; j < 3; ++j) {
+    t.e.set(corner[j], f.e.at(corner[(j + r) % 3]));
+    t.e.set(side[j], f.e.at(side[(j + r) % 3]));
+  }
+  const bool at_corner = f.kloc <= 3;
+  const int idx = ((f.kloc - (at_corner ? 1 : 4) - r) % 3 + 3) % 3;
+  t.kloc = (at_corner ? corner : side)[idx];
+  return t;
+}
+
+void check_fan(const std::vector<fan_member>& fan0, const std::string& what0) {
+  // Every local position of the shared node in every element kind.
+  for (int r = 0; r < 4; ++r) {
+    std::vector<fan_member> fan;
+    for (const fan_member& f : fan0) fan.push_back(turned(f, r));
+    const std::string what = what0 + " turn " + std::to_string(r);
+    const v3 p = fan[0].e.at(fan[0].kloc);
+    for (const fan_member& f : fan) ASSERT_LT(norm(add(f.e.at(f.kloc), scale(-1, p))), 1e-14) << what;
+    check_fan_once(fan, what);
   }
 }
 
@@ -435,6 +507,221 @@ TEST(SingularIntegration, ReversedNormalNegatesTractionsOnly) {
       }
     }
   }
+}
+
+// ------------------------------------------------------- rigid-body motion
+
+// The closed surface of a box meshed with 2 x 2 nine-node quadrilaterals per
+// face, split unevenly (at 0.35 of each edge) so that no node sees a
+// symmetric neighbourhood; normals pointing out of the box; nodes shared by
+// position.
+struct cube_mesh {
+  farray<double, 1> x, y, z;
+  farray<int, 1> nconec;
+  farray<int, 2> kconec;
+  std::vector<v3> nodes;
+  int ne = 0;
+};
+
+int node_at(std::vector<v3>& nodes, v3 p) {
+  for (std::size_t k = 0; k < nodes.size(); ++k)
+    if (norm({nodes[k][0] - p[0], nodes[k][1] - p[1], nodes[k][2] - p[2]}) < 1e-9) return int(k) + 1;
+  nodes.push_back(p);
+  return int(nodes.size());
+}
+
+void build_cube(cube_mesh& c, v3 corner, v3 sides) {
+  // Each face: origin and two edge directions whose cross product points out.
+  const v3 o = corner;
+  const v3 X = {sides[0], 0, 0}, Y = {0, sides[1], 0}, Z = {0, 0, sides[2]};
+  const double cut[3] = {0, 0.35, 1};
+  const std::array<std::array<v3, 3>, 6> faces = {{{o, Y, X},
+                                                   {add(o, Z), X, Y},
+                                                   {o, X, Z},
+                                                   {add(o, Y), Z, X},
+                                                   {o, Z, Y},
+                                                   {add(o, X), Y, Z}}};
+  std::vector<std::array<int, 9>> elems;
+  const double xi[9] = {-1, 0, 1, 1, 1, 0, -1, -1, 0}, eta[9] = {-1, -1, -1, 0, 1, 1, 1, 0, 0};
+  for (const auto& f : faces)
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        std::array<int, 9> el{};
+        for (int k = 0; k < 9; ++k) {
+          const double u = cut[a] + (cut[a + 1] - cut[a]) * (1 + xi[k]) / 2;
+          const double v = cut[b] + (cut[b + 1] - cut[b]) * (1 + eta[k]) / 2;
+          el[k] = node_at(c.nodes, add(f[0], add(scale(u, f[1]), scale(v, f[2]))));
+        }
+        elems.push_back(el);
+      }
+  c.ne = int(elems.size());
+  const int nn = int(c.nodes.size());
+  c.x.allocate("x", nn);
+  c.y.allocate("y", nn);
+  c.z.allocate("z", nn);
+  for (int k = 1; k <= nn; ++k) {
+    c.x(k) = c.nodes[k - 1][0];
+    c.y(k) = c.nodes[k - 1][1];
+    c.z(k) = c.nodes[k - 1][2];
+  }
+  c.nconec.allocate("nconec", c.ne);
+  c.kconec.allocate("kconec", 9, c.ne);
+  for (int e = 1; e <= c.ne; ++e) {
+    c.nconec(e) = 9;
+    for (int k = 1; k <= 9; ++k) c.kconec(k, e) = elems[e - 1][k - 1];
+  }
+}
+
+// Free term plus the sum over the surface of the traction-kernel blocks of
+// every node, for the collocation node `nodo`; iori 1 integrates the
+// domain outside the cube.
+std::array<std::array<cplx, 3>, 3> rigid_body_sum(const cube_mesh& c, const medium_s& m, int nodo,
+                                                  int iori) {
+  const double xp[3] = {c.x(nodo), c.y(nodo), c.z(nodo)};
+  const int sign = iori == 1 ? -1 : 1;
+  farray<int, 3> ke;
+  ke.allocate("ke", 20, nodo, 2);
+  int nf = 0;
+  for (int e = 1; e <= c.ne; ++e)
+    for (int k = 1; k <= 9; ++k)
+      if (c.kconec(k, e) == nodo) ke(++nf, nodo, 1) = sign * e;
+  std::array<std::array<cplx, 3>, 3> sum{};
+  bool free_term_added = false;
+  nearsing_work work;
+  for (int e = 1; e <= c.ne; ++e) {
+    double xe[9], ye[9], ze[9];
+    int kloc = 0;
+    for (int k = 1; k <= 9; ++k) {
+      const int q = c.kconec(k, e);
+      xe[k - 1] = c.x(q);
+      ye[k - 1] = c.y(q);
+      ze[k - 1] = c.z(q);
+      if (q == nodo) kloc = k;
+    }
+    elem_block hel, gel;
+    if (kloc > 0) {
+      locin(m, xe, ye, ze, hel, gel, kloc, 9, 1.0, iori);
+      if (!free_term_added) {
+        tlibredp(m.xnu, m.jota, c.x, c.y, c.z, c.nconec, c.kconec, m.ktdom, nodo, kloc, nf, ke, 1, hel);
+        free_term_added = true;
+      }
+    } else {
+      extelldp(m, xp, xe, ye, ze, hel, gel, 9, 1.0, iori, work);
+    }
+    for (int k = 1; k <= 9; ++k)
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) sum[i - 1][j - 1] += hel(i, j, k);
+  }
+  return sum;
+}
+
+TEST(SingularIntegration, RigidBodyMotionOfAClosedBox) {
+  // Static limit of the viscoelastic kernel (wave numbers of 1e-7): a rigid
+  // translation gives no traction, so the free term plus the row sums of the
+  // traction kernel vanish for the domain inside the surface and give the
+  // identity for the domain outside it.
+  medium_s m = viscoelastic();
+  m.xkd(1) = {1e-7, -1e-9};
+  m.xkd(3) = {2e-7, -2e-9};
+  cube_mesh c;
+  const v3 o = {0.5, 0.7, -0.4};
+  build_cube(c, o, {1.0, 1.3, 0.8});
+  struct probe {
+    std::string name;
+    v3 at;
+  };
+  // Positions along the x and y edges from the corner o (z = -0.4 is the
+  // bottom face).
+  const double x1 = 0.5 + 0.35, xm = 0.5 + 0.175, y1 = 0.7 + 0.35 * 1.3, ym = 0.7 + 0.175 * 1.3;
+  const std::vector<probe> probes = {
+      {"box corner", o},
+      {"element corner on an edge", {x1, 0.7, -0.4}},
+      {"mid-side node on an edge", {xm, 0.7, -0.4}},
+      {"element corner on a face", {x1, y1, -0.4}},
+      {"mid-side node on a face", {x1, ym, -0.4}},
+      {"centre node", {xm, ym, -0.4}},
+  };
+  for (const probe& p : probes) {
+    std::vector<v3> nodes = c.nodes;
+    const int nodo = node_at(nodes, p.at);
+    ASSERT_LE(nodo, int(c.nodes.size())) << p.name;
+    for (int iori : {2, 1}) {
+      const auto s = rigid_body_sum(c, m, nodo, iori);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const double want = (iori == 1 && i == j) ? 1.0 : 0.0;
+          EXPECT_LT(std::abs(s[i][j] - want), 1e-7)
+              << p.name << (iori == 1 ? " outside " : " inside ") << i + 1 << j + 1 << " " << s[i][j];
+        }
+    }
+  }
+}
+
+TEST(SingularIntegration, RigidBodyMotionOfACurvedClosedSurface) {
+  // The box mesh with every node moved radially onto an ellipsoid about the
+  // box centre: curved elements meeting at slight kinks, the free terms of
+  // the discrete surface at non-right angles.
+  medium_s m = viscoelastic();
+  m.xkd(1) = {1e-7, -1e-9};
+  m.xkd(3) = {2e-7, -2e-9};
+  cube_mesh c;
+  const v3 o = {0.5, 0.7, -0.4}, sides = {1.0, 1.3, 0.8};
+  build_cube(c, o, sides);
+  const v3 centre = add(o, scale(0.5, sides));
+  for (int k = 1; k <= int(c.nodes.size()); ++k) {
+    const v3 d = {c.x(k) - centre[0], c.y(k) - centre[1], c.z(k) - centre[2]};
+    const double q = std::sqrt(d[0] * d[0] / 0.36 + d[1] * d[1] / 0.49 + d[2] * d[2] / 0.25);
+    c.x(k) = centre[0] + d[0] / q;
+    c.y(k) = centre[1] + d[1] / q;
+    c.z(k) = centre[2] + d[2] / q;
+  }
+  // A former box corner, nodes on an edge and a face, and a centre node.
+  for (int nodo : {1, 2, 3, 5, 9}) {
+    for (int iori : {2, 1}) {
+      const auto s = rigid_body_sum(c, m, nodo, iori);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const double want = (iori == 1 && i == j) ? 1.0 : 0.0;
+          EXPECT_LT(std::abs(s[i][j] - want), 1e-6)
+              << "node " << nodo << (iori == 1 ? " outside " : " inside ") << i + 1 << j + 1
+              << " " << s[i][j];
+        }
+    }
+  }
+}
+
+TEST(SingularIntegration, ThreadsComputeTheSameBlocks) {
+  // Every node of a quadrilateral and a moved point, for every medium, once
+  // serially and once by several threads at a time: bit for bit the same.
+  const element e = quad({-1.0, -0.8}, {1.1, -1.0}, {0.9, 1.0}, {-1.2, 0.9});
+  const std::vector<named_medium> ms = media();
+  const int ncase = int(ms.size()) * 10;
+  auto run = [&](int c, elem_block& h, elem_block& g) {
+    const medium_s& m = ms[c / 10].m;
+    const int kloc = c % 10;
+    if (kloc > 0) {
+      locin(m, e.x, e.y, e.z, h, g, kloc, 9, 1.0, 2);
+      return;
+    }
+    double n[9], ds[9], dt[9];
+    shapes(9, 0.2, -0.3, n, ds, dt);
+    double xp[3] = {0, 0, 0};
+    for (int k = 0; k < 9; ++k) {
+      xp[0] += n[k] * e.x[k];
+      xp[1] += n[k] * e.y[k];
+      xp[2] += n[k] * e.z[k];
+    }
+    locin1te(m, e.x, e.y, e.z, h, g, xp, 0.2, -0.3, n, 1.0, 2, 9);
+  };
+  std::vector<elem_block> hs(ncase), gs(ncase), hp(ncase), gp(ncase);
+  for (int c = 0; c < ncase; ++c) run(c, hs[c], gs[c]);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(4)
+  for (int c = 0; c < ncase; ++c) run(c, hp[c], gp[c]);
+  for (int c = 0; c < ncase; ++c)
+    for (int i = 0; i < 144; ++i) {
+      EXPECT_EQ(hs[c].v[i], hp[c].v[i]) << c;
+      EXPECT_EQ(gs[c].v[i], gp[c].v[i]) << c;
+    }
 }
 
 }  // namespace
