@@ -8,7 +8,7 @@
 #include "input/input_detail.hpp"
 #include "input/input_helpers.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 namespace {
 
 using namespace zk::input_detail;
@@ -216,4 +216,4 @@ TEST(VectorDatos, RockingAboutXMovesNodesByTheirLeverArm) {
 }
 
 }  // namespace
-}  // namespace zk::test
+}  // namespace zk::input_test

@@ -10,7 +10,7 @@
 #include "input/input_detail.hpp"
 #include "input/input_helpers.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 namespace {
 
 const std::string Z = F("0.0000000000000000");
@@ -39,7 +39,7 @@ std::string ngdl_text(int ngdl) {
 // Order of the system of a model read from `text`, with the tip load
 // switched on (1) or off (2).
 int order_of(const std::string& text, int tip_load) {
-  read_text(text);
+  read_input_text(text);
   cm.flag_cargaenpunta = tip_load;
   const std::string out = number_system();
   EXPECT_NE(out.find(ngdl_text(cm.ngdl)), std::string::npos);
@@ -47,7 +47,7 @@ int order_of(const std::string& text, int tip_load) {
 }
 
 TEST(InputPiles, FreeStandingPileWithoutGround) {
-  const std::string out = read_file(data_path("pile_alone.dat"));
+  const std::string out = read_input_file(data_path("pile_alone.dat"));
   const std::string zc = C("0.0000000000000000", "0.0000000000000000");
   const std::string one_c = C("1.0000000000000000", "0.0000000000000000");
   std::string expected = rec({I(0), I(1), ONE}) + rec({"HAYLC=", I(1)}) +
@@ -110,7 +110,7 @@ TEST(InputPiles, InclinedPileLayoutAndRotation) {
   // From (0, 0, -8) to (6, 0, 0): length 10, direction (0.6, 0, 0.8).
   std::string t = replace_line(pile_alone(), 9, "0.0 6.0");
   t = replace_line(t, 11, "-8.0 0.0");
-  read_text(t);
+  read_input_text(t);
   EXPECT_EQ(cm.pilelength(1), 10.0);
   EXPECT_NEAR(cm.piledir(1, 1), 0.6, 1e-15);
   EXPECT_EQ(cm.piledir(2, 1), 0.0);
@@ -223,7 +223,7 @@ TEST(InputPiles, HeadOnTheMeshTakesItsEquationsAfterThePile) {
 }
 
 TEST(InputPiles, CapOfFourPilesAndABuilding) {
-  const std::string out = read_file(data_path("pile_cap_building.dat"));
+  const std::string out = read_input_file(data_path("pile_cap_building.dat"));
   EXPECT_NE(out.find(rec({"NUMERO DE ENCEPADOS RIGIDOS:", I(1)}) + rec({"NUMERO DE EDIFICIOS:", I(1)}) +
                      rec({"NPIERSE(", I(1), ",", I(1), ")=", I(2)}) + rec({I(1), I(2)})),
             std::string::npos);
@@ -288,7 +288,7 @@ TEST(InputPiles, PlanAngleAndRoleOfTheSecondPile) {
     ys << c.dy << " " << c.dy;
     t = replace_line(t, 34, ys.str());
     t = replace_line(t, 33, xs.str());
-    read_text(t);
+    read_input_text(t);
     EXPECT_NEAR(cm.betaik(1), c.beta, 1e-12);
     EXPECT_EQ(cm.condensar(2), c.role);
     EXPECT_NEAR(cm.rik(1), std::sqrt(c.dx * c.dx + c.dy * c.dy), 1e-15);
@@ -296,4 +296,4 @@ TEST(InputPiles, PlanAngleAndRoleOfTheSecondPile) {
 }
 
 }  // namespace
-}  // namespace zk::test
+}  // namespace zk::input_test
