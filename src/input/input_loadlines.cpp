@@ -152,10 +152,14 @@ void read_end_conditions(reader_state& s, int lc) {
       cm.vcclc(lc, 4) = cm.vcclc(lc, 5) = 0.0;
       cm.continni(lc) = 0;
       break;
-    default:
+    default:  // free tip: its five degrees of freedom are unknowns
+      set_tip_codes(lc, incognita, incognita);
       break;
   }
   if (head == por_gdl) cm.continnf(lc) = read_end_values(s, cm.kodepnf, lc, 9, "VALORES EN LA CABEZA");
+  // A free head, and a head in a cap, solve for all five.
+  if (head != por_gdl)
+    for (int k = 1; k <= 5; ++k) cm.kodepnf(lc, k) = incognita;
 }
 
 // True when node p is the tip or the head of some load line.

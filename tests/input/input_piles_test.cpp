@@ -63,6 +63,11 @@ TEST(InputPiles, FreeStandingPileWithoutGround) {
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(cm.z(k), -10.0 + 2.5 * (k - 1));
   EXPECT_EQ(cm.pilelength(1), 10.0);
   EXPECT_FALSE(cm.inclinedpile(1));
+  // Free ends solve for all five degrees of freedom.
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(cm.kodepni(1, k), incognita);
+    EXPECT_EQ(cm.kodepnf(1, k), incognita);
+  }
   EXPECT_EQ(cm.fmodulok(1), 2.0e10);
   EXPECT_EQ(cm.ep(1), 0.4);
   // Five unknowns at the free tip, at the node between the two elements

@@ -85,6 +85,13 @@ TEST(InputStops, ContourWithoutRecordsCannotBoundADomain) {
   expect_stop(t, kErr + "REGISTRO DE DOMINIO: CONTORNO SIN DEFINIR =           2");
 }
 
+TEST(InputStops, ElementWithoutRecordCannotBelongToAContour) {
+  // Element 2 is declared (nemax 2) and listed by the contour, never given.
+  std::string t = replace_line(base_file(), 16, "1 2 1 2");
+  t = replace_line(t, 13, "1 2");
+  expect_stop(t, kErr + "REGISTRO DE CONTORNO: ELEMENTO SIN DEFINIR =           2");
+}
+
 TEST(InputStops, MovedCollocationPointOutsideItsElement) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::string t = replace_line(base_file(), 21, "1\n6 1");
