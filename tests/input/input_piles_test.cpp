@@ -268,6 +268,49 @@ TEST(InputPiles, CapOfFourPilesAndABuilding) {
   EXPECT_EQ(order_of(cut(pile_cap_building(), 61, 85, "0"), desactivada), 112);
 }
 
+TEST(InputPiles, CoupledPilePartsShareTheJoint) {
+  // Soil: 6 nodes x 3 after the mesh's 18.  Pile: tip 5, middle 3, joint 5
+  // (shared by head 103 and tip 104), middle 3, head 5: 21.
+  EXPECT_EQ(order_of(file_text(data_path("pile_coupled.dat")), desactivada), 18 + 18 + 21);
+  EXPECT_EQ(cm.acoplam(103), 104);
+  EXPECT_EQ(cm.acoplam(104), 103);
+  EXPECT_EQ(cm.acoplam(105), 0);
+  EXPECT_EQ(cm.ifila(103, 2), 45);
+  EXPECT_EQ(cm.ifila(104, 2), 45);
+  EXPECT_EQ(cm.icolumu(104), 45);
+  // The tip load of the coupled tip is not reserved: only line 1's.
+  EXPECT_EQ(order_of(file_text(data_path("pile_coupled.dat")), activada), 18 + 18 + 21 + 3);
+}
+
+TEST(InputPiles, KnownLoadsWithInternalCollocationPoints) {
+  const std::string out = read_input_file(data_path("loads_collocation.dat"));
+  const std::string zc = C("0.0000000000000000", "0.0000000000000000");
+  auto load = [&](const char* v) { return rec({zc, zc, C(v, "0.0000000000000000")}); };
+  const std::string expected_tail =
+      rec({"HAYLC=", I(4)}) + rec({"NDOM,NLC/ID/FD:", I(1), I(1), I(2)}) +
+      rec({I(1), I(1), F("0.20000000000000001"), F("0.20000000000000001")}) +
+      rec({I(1), I(2), F("0.20000000000000001"), F("0.20000000000000001")}) +
+      rec({I(1), I(3), F("-8.0000000000000000"), F("-4.0000000000000000")}) +
+      rec({I(2), I(1), F("0.59999999999999998"), F("0.59999999999999998")}) +
+      rec({I(2), I(2), F("0.20000000000000001"), F("0.20000000000000001")}) +
+      rec({I(2), I(3), F("-8.0000000000000000"), F("-4.0000000000000000")}) +
+      rec({"NPACI = ", I(2)}) + rec({"NPA = ", I(1)}) + rec({"NPA = ", I(2)}) +
+      rec({"NUMERO DE NODOS PARA ESCRIBIR LA SOLUCION:", I(1)}) + rec({I(101), I(103)}) +
+      load("1.0000000000000000") + load("2.0000000000000000") + load("1.0000000000000000") +
+      rec({"NPI=", I(1)});
+  ASSERT_GE(out.size(), expected_tail.size());
+  EXPECT_EQ(out.substr(out.size() - expected_tail.size()), expected_tail);
+  EXPECT_EQ(cm.qd(102, 3), cplx(2.0, 0.0));
+  EXPECT_EQ(cm.qd.extent(1), 103);
+  EXPECT_EQ(cm.z(106), -6.0);  // two unit steps above the tip of line 2
+  EXPECT_EQ(cm.nodopaci(2), 202);
+  EXPECT_EQ(cm.xpaci(2, 3), -3.0);
+  // Three displacements per internal collocation point after the mesh.
+  EXPECT_EQ(order_of(file_text(data_path("loads_collocation.dat")), activada), 18 + 6);
+  EXPECT_EQ(cm.icolum(201), 19);
+  EXPECT_EQ(cm.ifila(202, 1), 22);
+}
+
 struct cap_angle_case {
   double dx, dy, beta;
   int role;
