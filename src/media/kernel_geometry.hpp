@@ -53,12 +53,12 @@ template <class T, class M>
 inline void static_traction_parts(T nu, const source_field& g, const vec3r& vn, const mat3r& delta,
                            M& ts1, M& ts2) {
   const T a = 1.0 - 2.0 * nu;
-  const T den = kEightPi * (1.0 - nu) * (g.r * g.r);
+  const T inv = 1.0 / (kEightPi * (1.0 - nu) * (g.r * g.r));
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) {
       const double ri = g.rdi(i), rj = g.rdi(j);
-      ts1(i, j) = -(a * delta(i, j) + 3.0 * (ri * rj)) * g.drdn / den;
-      ts2(i, j) = a * (vn(j) * ri - vn(i) * rj) / den;
+      ts1(i, j) = -(a * delta(i, j) + 3.0 * (ri * rj)) * g.drdn * inv;
+      ts2(i, j) = a * (vn(j) * ri - vn(i) * rj) * inv;
     }
 }
 }  // namespace zk

@@ -155,5 +155,7 @@ inline constexpr rule fundex_rule{static_cast<double>(0.4f), 200, 1e-10, false, 
 inline constexpr rule fundlo_rule{static_cast<double>(0.4f), 100, 1e-10, false, 2};
 inline constexpr rule sfnosing_rule{0.25, 100, static_cast<double>(1e-8f), true, 1};
 inline constexpr rule sfsing_rule{0.5, 100, static_cast<double>(1e-8f), true, 1};
+static_assert(fundex_rule.last_m < kMaxTerms && fundlo_rule.last_m < kFundloTerms &&
+              sfnosing_rule.last_m < kPoroTerms && sfsing_rule.last_m < kPoroTerms);
 
 }  // namespace zk::series

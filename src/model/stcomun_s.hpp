@@ -85,6 +85,7 @@ struct stcomun_s {
   arr1<cplx> a11, a12, a21, a22;
   arr1<cplx> tempge, tempxnu;
   arr1<double> tempro2, tempro22;
+  bool nonda_copies_taken = false;  // the saved copies above hold the input values
 
   // ---- Strata ----
   int nstrata = 0;

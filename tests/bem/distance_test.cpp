@@ -103,6 +103,80 @@ TEST(Eledistan, NearestPointsOfSquareAndTriangle) {
   EXPECT_EQ(d, 42);
 }
 
+// The search tabulates its 1-D functions and skips square roots that cannot
+// win; it must pick exactly the point of the plain scan, ties included
+// (a point over the middle of the square's side 1-3 is equally near to
+// grid points on either side of a symmetric element).
+TEST(Eledistan, SameResultAsThePlainGridScan) {
+  auto plain = [](int nnod, const double xp[3], const double* xe, const double* ye,
+                  const double* ze, double& bu, double& bv, double& bd) {
+    bool first = true;
+    auto visit = [&](double u, double v) {
+      double n[9], x = 0, y = 0, z = 0;
+      shape_functions(nnod, u, v, n);
+      for (int k = 0; k < nnod; ++k) {
+        x += n[k] * xe[k];
+        y += n[k] * ye[k];
+        z += n[k] * ze[k];
+      }
+      const double r = std::sqrt((x - xp[0]) * (x - xp[0]) + (y - xp[1]) * (y - xp[1]) +
+                                 (z - xp[2]) * (z - xp[2]));
+      if (first || r < bd) {
+        bd = r;
+        bu = u;
+        bv = v;
+        first = false;
+      }
+    };
+    if (nnod == 9) {
+      double v = -1;
+      for (int i = 0; i < 201; ++i) {
+        double u = -1;
+        for (int j = 0; j < 201; ++j) {
+          visit(u, v);
+          u += 0.01;
+          if (std::fabs(u) < 9.999999747378752e-05) u = 0;
+        }
+        v += 0.01;
+        if (std::fabs(v) < 9.999999747378752e-05) v = 0;
+      }
+    } else {
+      double l2 = 0;
+      for (int i = 0; i < 201; ++i, l2 += 0.005)
+        for (double l1 = 0; l1 == 0 || l1 <= std::fabs(1.0010000467300415 - l2); l1 += 0.005)
+          visit(l1, l2);
+    }
+  };
+  const flat_elements f;
+  double cx[9], cy[9], cz[9];
+  for (int k = 0; k < 9; ++k) {
+    cx[k] = 1.3 * quad9_xi[k] + 0.2 * quad9_eta[k];
+    cy[k] = quad9_eta[k];
+    cz[k] = 0.3 * cx[k] * cx[k] - 0.2 * cy[k];
+  }
+  const double points[][3] = {{0.005, 0.005, 0.3}, {0.2, 0.7, 0.05}, {-2.0, 0.3, 1.0},
+                              {1.0, 1.0, -0.3}, {0.5, 0.5, 0.5}};
+  for (const auto& xp : points) {
+    for (int kind = 0; kind < 3; ++kind) {
+      const int nnod = kind == 2 ? 6 : 9;
+      const double* xe = kind == 0 ? f.qx : (kind == 1 ? cx : f.tx);
+      const double* ye = kind == 0 ? f.qy : (kind == 1 ? cy : f.ty);
+      const double* ze = kind == 0 ? f.qz : (kind == 1 ? cz : f.tz);
+      double u = 0, v = 0, d = 0, pu = 0, pv = 0, pd = 0;
+      eledistan(nnod, xp, xe, ye, ze, u, v, d);
+      plain(nnod, xp, xe, ye, ze, pu, pv, pd);
+      EXPECT_EQ(u, pu) << kind;
+      EXPECT_EQ(v, pv) << kind;
+      // Longest corner-to-corner side: 2 (square), 5 (triangle), side 1-3
+      // of the sheared curved element.
+      const double lmax = kind == 0 ? 2.0
+                          : kind == 2 ? 5.0
+                                      : std::sqrt(2.6 * 2.6 + 0.312 * 0.312);
+      EXPECT_NEAR(d, 2 * pd / lmax, 1e-15) << kind;
+    }
+  }
+}
+
 TEST(Contdistan, StraightAndCurvedSides) {
   // Straight side from (0,0,0) to (4,0,0) (length 4), point 0.5 above x = 1.3.
   const double xs[3] = {0, 2, 4}, ys[3] = {0, 0, 0}, zs[3] = {0, 0, 0};

@@ -7,7 +7,7 @@
 
 #include "bem/geometry.hpp"
 #include "bem/kernel_dispatch.hpp"
-#include "media/biot_medium.hpp"
+#include "../media/biot_medium.hpp"
 #include "model/codes.hpp"
 
 namespace zk::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "bem/distance.hpp"
 #include "bem/element_cases.hpp"
@@ -234,6 +235,40 @@ TEST(ElementIntegration, ImageSignAndOrientationTurnTheNormal) {
       }
     }
   }
+}
+
+// Run from many threads at once, each with its own work space, the
+// integrators give what they give serially: no hidden shared state.
+TEST(ElementIntegration, ParallelCallsGiveTheSerialBlocks) {
+  const medium_s m = test::poroelastic_medium();
+  double xe[9], ye[9], ze[9];
+  kQuadPatch.nodes(9, xe, ye, ze);
+  constexpr int npts = 16;
+  elem_block serial[npts], parallel[npts];
+  auto point = [](int k, double xp[3]) {
+    xp[0] = -0.8 + 0.1 * k;
+    xp[1] = 0.05 * k;
+    xp[2] = 0.5 + 0.2 * (k % 5);
+  };
+  elem_block g;
+  for (int k = 0; k < npts; ++k) {
+    double xp[3];
+    point(k, xp);
+    extelldp(m, xp, xe, ye, ze, serial[k], g, 9, 1.0, 2, nearwork);
+  }
+#pragma omp parallel num_threads(4)
+  {
+    auto work = std::make_unique<nearsing_work>();
+    elem_block gt;
+#pragma omp for schedule(dynamic, 1)
+    for (int k = 0; k < npts; ++k) {
+      double xp[3];
+      point(k, xp);
+      extelldp(m, xp, xe, ye, ze, parallel[k], gt, 9, 1.0, 2, *work);
+    }
+  }
+  for (int k = 0; k < npts; ++k)
+    for (int i = 0; i < 144; ++i) EXPECT_EQ(parallel[k].v[i], serial[k].v[i]) << k;
 }
 
 // The integrators read the domain's medium from the shared model.

@@ -39,6 +39,26 @@ TEST(GaussRules, LegendreAndJacobiIntegrateTheirDegreeExactly) {
   }
 }
 
+// The rules in the orders the element geometry uses them: +/- pairs on
+// [-1, 1] and ascending or paired rules on [0, 1].
+TEST(GaussRules, ElementOrderedRulesIntegrateTheirDegreeExactly) {
+  struct rule_case {
+    const quad_rule& r;
+    double lo;
+  } cases[] = {{quad_element_rule(4), -1},  {quad_element_rule(6), -1},
+               {quad_element_rule(10), -1}, {quad_element_rule(20), -1},
+               {tri_rule_r(4), 0},          {tri_rule_r(6), 0},
+               {tri_rule_r(10), 0},         {tri_rule_pairs20(), 0}};
+  for (const rule_case& c : cases) {
+    for (int p = 0; p <= 2 * c.r.n - 1; ++p) {
+      double sum = 0;
+      for (int k = 0; k < c.r.n; ++k) sum += c.r.w[k] * ipow(c.r.x[k], p);
+      const double exact = (1.0 - ipow(c.lo, p + 1)) / (p + 1);
+      EXPECT_NEAR(sum, exact, 2e-15) << "n=" << c.r.n << " lo=" << c.lo << " p=" << p;
+    }
+  }
+}
+
 TEST(GaussRules, TabulatedValues) {
   // 4-point triangle rules.
   const double r4[4] = {0.069431844202974, 0.330009478207572, 0.669990521792428,

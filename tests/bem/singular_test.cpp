@@ -1,0 +1,441 @@
+// Singular integration of an element that holds the collocation point,
+// checked by the jump relation of the traction kernel: seen from a point
+// x = P +- e n on either side of the surface, the integral over the
+// elements at P tends to the singular (principal value) integral plus or
+// minus the smooth free term F times the shape value at P:
+//   (H(+e) + H(-e)) / 2 -> singular value,  H(+e) - H(-e) -> 2 F N_k(P).
+// The one-sided integrals are computed here independently, in polar
+// coordinates about the foot point with radii graded towards it, and the
+// limit e -> 0 is taken by Richardson extrapolation.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "bem/free_terms.hpp"
+#include "bem/integrate.hpp"
+#include "bem/singular.hpp"
+#include "media/biot_medium.hpp"
+#include "model/codes.hpp"
+#include "oracle_quadrature.hpp"
+
+namespace zk {
+namespace {
+
+using v3 = std::array<double, 3>;
+v3 add(v3 a, v3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+v3 scale(double s, v3 a) { return {s * a[0], s * a[1], s * a[2]}; }
+double dot(v3 a, v3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double norm(v3 a) { return std::sqrt(dot(a, a)); }
+v3 cross(v3 a, v3 b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// ------------------------------------------------------------------- media
+
+mat3r identity3() {
+  mat3r d;
+  for (int i = 1; i <= 3; ++i) d(i, i) = 1;
+  return d;
+}
+
+medium_s viscoelastic() {
+  medium_s m;
+  m.ktdom = viscoelastico;
+  m.xnu = {0.27, 0.01};
+  m.ge = {1.0, 0.06};
+  m.xkd(1) = {0.55, -0.02};
+  m.xkd(3) = {1.1, -0.04};
+  m.delta = identity3();
+  m.lo = 1;
+  m.hi = 3;
+  return m;
+}
+
+medium_s poroelastic() {
+  const test::biot_case b;
+  medium_s m;
+  m.ktdom = poroelastico;
+  m.fr = b.w;
+  m.ge = b.mu;
+  m.rxnu = b.nu;
+  m.xnu = b.nu;
+  m.cq = b.q;
+  m.cr = b.rr;
+  m.thgamma = b.gamma();
+  m.thk = b.kappa();
+  m.theta = b.theta();
+  m.jota = b.jota();
+  m.zeta = b.zeta();
+  m.xkd = b.wave_numbers();
+  m.delta = identity3();
+  m.lo = 1;
+  m.hi = 4;
+  return m;
+}
+
+medium_s water() {
+  medium_s m;
+  m.ktdom = agua;
+  m.xkd(1) = {0.8, -0.03};
+  m.zsl = 50;  // the pressure-free surface far above the elements
+  m.lo = m.hi = 4;
+  return m;
+}
+
+// The smooth free term of the medium (entry (i, i)).
+cplx free_diag(const medium_s& m, int i) {
+  if (m.ktdom == agua) return i == 4 ? 0.5 : 0.0;
+  if (m.ktdom == viscoelastico) return i <= 3 ? 0.5 : 0.0;
+  return i <= 3 ? cplx(0.5) : -m.jota / 2.0;
+}
+
+// --------------------------------------------------------------- elements
+
+// A flat element: nodes and its natural coordinates.
+struct element {
+  int nnod = 9;
+  double x[9] = {}, y[9] = {}, z[9] = {};
+  v3 at(int k) const { return {x[k - 1], y[k - 1], z[k - 1]}; }
+  void set(int k, v3 p) {
+    x[k - 1] = p[0];
+    y[k - 1] = p[1];
+    z[k - 1] = p[2];
+  }
+};
+
+// The plane of the tests: a tilted frame.
+const v3 origin = {0.3, -0.2, 0.5};
+const v3 e1 = {0.8, 0.6, 0.0};
+const v3 e2 = {-0.36, 0.48, 0.8};
+v3 plane(double u, double v) { return add(origin, add(scale(u, e1), scale(v, e2))); }
+const v3 normal = cross(e1, e2);
+
+// Quadrilateral with corners c1, c3, c5, c7 (plane coordinates), straight
+// sides, the centre at the bilinear centre.
+element quad(std::array<double, 2> c1, std::array<double, 2> c3, std::array<double, 2> c5,
+             std::array<double, 2> c7) {
+  const std::array<double, 2> c[4] = {c1, c3, c5, c7};
+  element e;
+  e.nnod = 9;
+  for (int k = 0; k < 4; ++k) {
+    const auto& a = c[k];
+    const auto& b = c[(k + 1) % 4];
+    e.set(2 * k + 1, plane(a[0], a[1]));
+    e.set(2 * k + 2, plane((a[0] + b[0]) / 2, (a[1] + b[1]) / 2));
+  }
+  e.set(9, plane((c1[0] + c3[0] + c5[0] + c7[0]) / 4, (c1[1] + c3[1] + c5[1] + c7[1]) / 4));
+  return e;
+}
+element triangle(std::array<double, 2> c1, std::array<double, 2> c2, std::array<double, 2> c3) {
+  element e;
+  e.nnod = 6;
+  const std::array<double, 2> c[3] = {c1, c2, c3};
+  for (int k = 0; k < 3; ++k) e.set(k + 1, plane(c[k][0], c[k][1]));
+  for (int k = 0; k < 3; ++k) {
+    const auto& a = c[k];
+    const auto& b = c[(k + 1) % 3];
+    e.set(k + 4, plane((a[0] + b[0]) / 2, (a[1] + b[1]) / 2));
+  }
+  return e;
+}
+
+// Quadratic shape functions of the oracle.
+void shapes(int nnod, double s, double t, double n[9], double ds[9], double dt[9]) {
+  if (nnod == 9) {
+    auto l = [](int a, double u) { return a == 0 ? u * (u - 1) / 2 : a == 1 ? 1 - u * u : u * (u + 1) / 2; };
+    auto dl = [](int a, double u) { return a == 0 ? u - 0.5 : a == 1 ? -2 * u : u + 0.5; };
+    const int ia[9] = {0, 1, 2, 2, 2, 1, 0, 0, 1}, ib[9] = {0, 0, 0, 1, 2, 2, 2, 1, 1};
+    for (int k = 0; k < 9; ++k) {
+      n[k] = l(ia[k], s) * l(ib[k], t);
+      ds[k] = dl(ia[k], s) * l(ib[k], t);
+      dt[k] = l(ia[k], s) * dl(ib[k], t);
+    }
+    return;
+  }
+  const double l3 = 1 - s - t;
+  n[0] = s * (2 * s - 1);
+  n[1] = t * (2 * t - 1);
+  n[2] = l3 * (2 * l3 - 1);
+  n[3] = 4 * s * t;
+  n[4] = 4 * t * l3;
+  n[5] = 4 * l3 * s;
+  ds[0] = 4 * s - 1; dt[0] = 0;
+  ds[1] = 0; dt[1] = 4 * t - 1;
+  ds[2] = 1 - 4 * l3; dt[2] = 1 - 4 * l3;
+  ds[3] = 4 * t; dt[3] = 4 * s;
+  ds[4] = -4 * t; dt[4] = 4 * (l3 - t);
+  ds[5] = 4 * (l3 - s); dt[5] = -4 * s;
+}
+
+// Natural coordinates of the nodes.
+std::array<double, 2> natural(int nnod, int k) {
+  const double qx[9] = {-1, 0, 1, 1, 1, 0, -1, -1, 0}, qy[9] = {-1, -1, -1, 0, 1, 1, 1, 0, 0};
+  const double tx[6] = {1, 0, 0, 0.5, 0, 0.5}, ty[6] = {0, 1, 0, 0.5, 0.5, 0};
+  return nnod == 9 ? std::array<double, 2>{qx[k - 1], qy[k - 1]}
+                   : std::array<double, 2>{tx[k - 1], ty[k - 1]};
+}
+
+// ---------------------------------------------------------------- oracle
+
+using blocks = std::vector<std::array<std::array<cplx, 4>, 4>>;  // per node
+
+// Integral over the element of T(x, y) N_k(y) from the point x, in polar
+// coordinates about the natural point f, radii graded from `r0` outwards.
+blocks polar_integral(const medium_s& m, const element& e, v3 x, std::array<double, 2> f,
+                      double r0) {
+  blocks h(e.nnod);
+  std::vector<std::array<double, 2>> poly;
+  if (e.nnod == 9)
+    poly = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  else
+    poly = {{1, 0}, {0, 1}, {0, 0}};
+  const oracle::rule gphi = oracle::legendre(40), grho = oracle::legendre(12);
+  const double px[3] = {x[0], x[1], x[2]};
+  kernel_out ko;
+  for (std::size_t s = 0; s < poly.size(); ++s) {
+    const auto a = poly[s], b = poly[(s + 1) % poly.size()];
+    const double ax = a[0] - f[0], ay = a[1] - f[1], bx = b[0] - f[0], by = b[1] - f[1];
+    if (std::fabs(ax * by - ay * bx) < 1e-14) continue;  // f lies on this side
+    const double pa = std::atan2(ay, ax);
+    double pb = std::atan2(by, bx);
+    while (pb < pa) pb += 2 * std::acos(-1.0);
+    for (int q = 0; q < 40; ++q) {
+      const double phi = 0.5 * (pa + pb) + 0.5 * (pb - pa) * gphi.x[q];
+      const double wphi = 0.5 * (pb - pa) * gphi.w[q];
+      const double c = std::cos(phi), sn = std::sin(phi);
+      // Distance along phi to the side a-b.
+      const double ex = bx - ax, ey = by - ay;
+      const double rmax = (ax * ey - ay * ex) / (c * ey - sn * ex);
+      for (double lo = 0, hi = r0; lo < rmax; lo = hi, hi *= 4) {
+        const double top = std::min(hi, rmax);
+        for (int p = 0; p < 12; ++p) {
+          const double rho = 0.5 * (lo + top) + 0.5 * (top - lo) * grho.x[p];
+          const double w = wphi * 0.5 * (top - lo) * grho.w[p] * rho;
+          double n[9], ds[9], dt[9];
+          shapes(e.nnod, f[0] + rho * c, f[1] + rho * sn, n, ds, dt);
+          v3 y = {0, 0, 0}, ys = {0, 0, 0}, yt = {0, 0, 0};
+          for (int k = 1; k <= e.nnod; ++k) {
+            y = add(y, scale(n[k - 1], e.at(k)));
+            ys = add(ys, scale(ds[k - 1], e.at(k)));
+            yt = add(yt, scale(dt[k - 1], e.at(k)));
+          }
+          const v3 nn = cross(ys, yt);
+          const double jac = norm(nn);
+          vec3r vn;
+          for (int i = 0; i < 3; ++i) vn(i + 1) = nn[i] / jac;
+          const double xf[3] = {y[0], y[1], y[2]};
+          eval_kernels(m, px, xf, vn, ko);
+          for (int k = 0; k < e.nnod; ++k)
+            for (int i = m.lo; i <= m.hi; ++i)
+              for (int j = m.lo; j <= m.hi; ++j) h[k][i - 1][j - 1] += w * jac * n[k] * ko.t(i, j);
+        }
+      }
+    }
+  }
+  return h;
+}
+
+// Limits from both sides of the surface.  Near an edge of the element
+// through the foot point the one-sided integrals approach their limits like
+// a e + b e ln e; three distances fix the limit and both coefficients.
+struct limits {
+  blocks mean, jump;
+};
+cplx extrapolate(const double eps[3], const cplx val[3]) {
+  // Solve s + a e + b e ln e = val at the three distances (Cramer).
+  double m[3][3];
+  for (int r = 0; r < 3; ++r) {
+    m[r][0] = 1;
+    m[r][1] = eps[r];
+    m[r][2] = eps[r] * std::log(eps[r]);
+  }
+  auto det = [](double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(m);
+  cplx s = 0;
+  for (int part = 0; part < 2; ++part) {
+    double mm[3][3];
+    for (int r = 0; r < 3; ++r) {
+      mm[r][0] = part == 0 ? val[r].real() : val[r].imag();
+      mm[r][1] = m[r][1];
+      mm[r][2] = m[r][2];
+    }
+    (part == 0 ? s.real(det(mm) / d) : s.imag(det(mm) / d));
+  }
+  return s;
+}
+limits one_sided_limits(const medium_s& m, const element& e, v3 p, std::array<double, 2> f) {
+  const v3 un = scale(1 / norm(normal), normal);
+  const double eps[3] = {1e-3, 5e-4, 2.5e-4};
+  auto at = [&](double s) { return polar_integral(m, e, add(p, scale(s, un)), f, std::fabs(s) / 4); };
+  blocks hp[3], hm[3];
+  for (int r = 0; r < 3; ++r) {
+    hp[r] = at(eps[r]);
+    hm[r] = at(-eps[r]);
+  }
+  limits l{blocks(e.nnod), blocks(e.nnod)};
+  for (int k = 0; k < e.nnod; ++k)
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) {
+        cplx mean[3], jump[3];
+        for (int r = 0; r < 3; ++r) {
+          mean[r] = (hp[r][k][i][j] + hm[r][k][i][j]) / 2.0;
+          jump[r] = hp[r][k][i][j] - hm[r][k][i][j];
+        }
+        l.mean[k][i][j] = extrapolate(eps, mean);
+        l.jump[k][i][j] = extrapolate(eps, jump);
+      }
+  return l;
+}
+
+// The extrapolated limits are good to a few 1e-6 near element corners.
+const double kTol = 1e-5;
+
+void expect_block(const medium_s& m, const std::array<std::array<cplx, 4>, 4>& got_mean,
+                  const std::array<std::array<cplx, 4>, 4>& want_mean,
+                  const std::array<std::array<cplx, 4>, 4>& jump, double shape,
+                  const std::string& what) {
+  for (int i = m.lo; i <= m.hi; ++i)
+    for (int j = m.lo; j <= m.hi; ++j) {
+      EXPECT_LT(std::abs(got_mean[i - 1][j - 1] - want_mean[i - 1][j - 1]), kTol)
+          << what << " mean " << i << j << " got " << got_mean[i - 1][j - 1] << " want "
+          << want_mean[i - 1][j - 1];
+      const cplx want_jump = i == j ? 2.0 * shape * free_diag(m, i) : 0.0;
+      EXPECT_LT(std::abs(jump[i - 1][j - 1] - want_jump), kTol)
+          << what << " jump " << i << j << " got " << jump[i - 1][j - 1];
+    }
+}
+
+std::array<std::array<cplx, 4>, 4> block_of(const elem_block& h, int k) {
+  std::array<std::array<cplx, 4>, 4> b{};
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) b[i - 1][j - 1] = h(i, j, k);
+  return b;
+}
+
+struct named_medium {
+  std::string name;
+  medium_s m;
+};
+std::vector<named_medium> media() {
+  return {{"viscoelastic", viscoelastic()}, {"poroelastic", poroelastic()}, {"water", water()}};
+}
+
+// ----------------------------------------------------------------- tests
+
+TEST(SingularIntegration, CentreNodeMatchesTheLimitsFromBothSides) {
+  const element e = quad({-1.0, -0.8}, {1.1, -1.0}, {0.9, 1.0}, {-1.2, 0.9});
+  for (const auto& [name, m] : media()) {
+    elem_block hel, gel;
+    locin(m, e.x, e.y, e.z, hel, gel, 9, 9, 1.0, 2);
+    const limits l = one_sided_limits(m, e, e.at(9), natural(9, 9));
+    for (int k = 1; k <= 9; ++k)
+      expect_block(m, l.mean[k - 1], block_of(hel, k), l.jump[k - 1], k == 9 ? 1.0 : 0.0,
+                   name + " node " + std::to_string(k));
+  }
+}
+
+// Elements around a common node p; for each, the local number of p.
+struct fan_member {
+  element e;
+  int kloc;
+};
+
+void check_fan(const std::vector<fan_member>& fan, const std::string& what) {
+  const v3 p = fan[0].e.at(fan[0].kloc);
+  for (const auto& [name, m] : media()) {
+    std::array<std::array<cplx, 4>, 4> sum_mean{}, sum_jump{}, sum_sing{};
+    for (const fan_member& f : fan) {
+      elem_block hel, gel;
+      locin(m, f.e.x, f.e.y, f.e.z, hel, gel, f.kloc, f.e.nnod, 1.0, 2);
+      const limits l = one_sided_limits(m, f.e, p, natural(f.e.nnod, f.kloc));
+      for (int k = 1; k <= f.e.nnod; ++k) {
+        if (k != f.kloc) {
+          expect_block(m, l.mean[k - 1], block_of(hel, k), l.jump[k - 1], 0.0,
+                       what + " " + name + " node " + std::to_string(k));
+          continue;
+        }
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 4; ++j) {
+            sum_mean[i][j] += l.mean[k - 1][i][j];
+            sum_jump[i][j] += l.jump[k - 1][i][j];
+            sum_sing[i][j] += hel(i + 1, j + 1, k);
+          }
+      }
+    }
+    expect_block(m, sum_mean, sum_sing, sum_jump, 1.0, what + " " + name + " shared node");
+  }
+}
+
+TEST(SingularIntegration, CornerNodeOfAFanMatchesTheLimitsFromBothSides) {
+  // Two quadrilaterals and two triangles around the origin of the plane,
+  // the node at different local corners.
+  const element q1 = quad({0.9, 1.0}, {-0.2, 1.1}, {0, 0}, {1.0, -0.1});   // node 5
+  const element t1 = triangle({-1.0, 0.5}, {0, 0}, {-0.2, 1.1});             // node 2
+  const element q2 = quad({0, 0}, {-1.0, 0.5}, {-1.1, -0.7}, {-0.1, -1.0});  // node 1
+  const element t3 = triangle({-0.1, -1.0}, {1.0, -0.1}, {0, 0});            // node 3
+  check_fan({{q1, 5}, {t1, 2}, {q2, 1}, {t3, 3}}, "corner");
+}
+
+TEST(SingularIntegration, MidSideNodeOfTwoElementsMatchesTheLimitsFromBothSides) {
+  // A quadrilateral above and a triangle below the side from (-1, 0) to
+  // (1, 0), whose middle node is the origin.
+  const element q = quad({-1, 0}, {1, 0}, {1.1, 1.0}, {-0.9, 1.2});   // node 2
+  const element t = triangle({1, 0}, {-1, 0}, {0.2, -1.0});           // node 4
+  check_fan({{q, 2}, {t, 4}}, "mid-side");
+}
+
+TEST(SingularIntegration, MovedCollocationPointMatchesTheLimitsFromBothSides) {
+  const element q = quad({-1.0, -0.8}, {1.1, -1.0}, {0.9, 1.0}, {-1.2, 0.9});
+  const element t = triangle({1.0, 0.1}, {-0.3, 1.0}, {-0.5, -0.7});
+  struct moved {
+    const element* e;
+    double s, r;
+  };
+  for (const moved& mv : {moved{&q, 0.35, -0.6}, moved{&t, 0.2, 0.55}}) {
+    const element& e = *mv.e;
+    double n[9], ds[9], dt[9];
+    shapes(e.nnod, mv.s, mv.r, n, ds, dt);
+    v3 p = {0, 0, 0};
+    for (int k = 1; k <= e.nnod; ++k) p = add(p, scale(n[k - 1], e.at(k)));
+    const double xp[3] = {p[0], p[1], p[2]};
+    for (const auto& [name, m] : media()) {
+      elem_block hel, gel;
+      locin1te(m, e.x, e.y, e.z, hel, gel, xp, mv.s, mv.r, n, 1.0, 2, e.nnod);
+      const limits l = one_sided_limits(m, e, p, {mv.s, mv.r});
+      for (int k = 1; k <= e.nnod; ++k)
+        expect_block(m, l.mean[k - 1], block_of(hel, k), l.jump[k - 1], n[k - 1],
+                     name + " nnod " + std::to_string(e.nnod) + " node " + std::to_string(k));
+    }
+  }
+}
+
+TEST(SingularIntegration, ReversedNormalNegatesTractionsOnly) {
+  const element e = quad({-1.0, -0.8}, {1.1, -1.0}, {0.9, 1.0}, {-1.2, 0.9});
+  const element t = triangle({1.0, 0.1}, {-0.3, 1.0}, {-0.5, -0.7});
+  for (const auto& [name, m] : media()) {
+    for (const element* el : {&e, &t}) {
+      elem_block h0, g0;
+      locin(m, el->x, el->y, el->z, h0, g0, 2, el->nnod, 1.0, 2);
+      for (auto [sgim, iori] : {std::pair{-1.0, 2}, std::pair{1.0, 1}, std::pair{-1.0, 1}}) {
+        elem_block h, g;
+        locin(m, el->x, el->y, el->z, h, g, 2, el->nnod, sgim, iori);
+        const double s = sgim * (iori == 1 ? -1 : 1);
+        for (int i = 0; i < 144; ++i) {
+          EXPECT_EQ(g.v[i], g0.v[i]) << name;
+          EXPECT_LT(std::abs(h.v[i] - s * h0.v[i]), 1e-15 * (1 + std::abs(h0.v[i]))) << name;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk
