@@ -194,9 +194,15 @@ void read_internal_collocation_points(reader_state& s) {
   fio::print("NPACI = ", cm.npaci);
   cm.xpaci.allocate("xpaci", cm.npaci, 3);
   cm.nodopaci.allocate("nodopaci", cm.npaci);
+  // Each point is a node of its own above the ground mesh: its three
+  // unknowns must not take the place of another node's.
+  std::vector<char> taken(cm.nnmax + 1, 0);
   for (int p = 1; p <= cm.npaci; ++p) {
     s.r.read(cm.nodopaci(p), cm.xpaci(p, 1), cm.xpaci(p, 2), cm.xpaci(p, 3));
-    require_in(cm.nodopaci(p), 1, cm.nnmax, "PUNTOS DE COLOCACION INTERNOS", "NODO");
+    const int node = cm.nodopaci(p);
+    require_in(node, cm.nmaxnmec + 1, cm.nnmax, "PUNTOS DE COLOCACION INTERNOS", "NODO");
+    require(!taken[node], "PUNTOS DE COLOCACION INTERNOS", "NODO REPETIDO", node);
+    taken[node] = 1;
     fio::print("NPA = ", p);
   }
 }

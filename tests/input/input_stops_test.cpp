@@ -164,6 +164,8 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"pile_alone.dat", 16, "-1", kErr + "EDIFICIOS: NEDIF =          -1"},
       {"pile_alone.dat", 23, "1\n2 0.0 0.0 0.0", kErr + "PUNTOS INTERNOS: DOMINIO =           2"},
       {"pile_in_mesh.dat", 26, "6 8", kErr + "NODOS DE LINEA DE CARGA: NNLCI =           6"},
+      {"loads_collocation.dat", 37, "6 0.5 0.5 -2.0", kErr + "PUNTOS DE COLOCACION INTERNOS: NODO =           6"},
+      {"loads_collocation.dat", 38, "201 0.5 0.5 -3.0", kErr + "PUNTOS DE COLOCACION INTERNOS: NODO REPETIDO =         201"},
       {"pile_cap_building.dat", 51, "0 0", kErr + "PILOTES DEL ENCEPADO: PILOTE SIN CONDICION DE CABEZA 4 =           2"},
       {"pile_cap_building.dat", 56, "1", kErr + "ENCEPADOS RIGIDOS: NMAXPENCRIG =           1"},
       {"pile_cap_building.dat", 57, "1 1", kErr + "PILOTES DEL ENCEPADO: NPENCRIG =           1"},
