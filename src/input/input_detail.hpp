@@ -8,6 +8,7 @@
 
 #include "model/farray.hpp"
 #include "model/fio.hpp"
+#include "model/stcomun_s.hpp"
 
 namespace zk::input_detail {
 
@@ -32,6 +33,11 @@ inline void require(bool ok, std::string_view record, std::string_view field, lo
 inline void require_in(long long v, long long lo, long long hi, std::string_view record,
                        std::string_view field) {
   require(v >= lo && v <= hi, record, field, v);
+}
+
+// The load-line modes that read load lines.
+inline bool has_load_lines() {
+  return cm.haylc == pilotes || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci;
 }
 
 // Sections of the file, in file order.

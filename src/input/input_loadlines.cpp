@@ -13,10 +13,6 @@ namespace zk::input_detail {
 
 namespace {
 
-bool has_load_lines() {
-  return cm.haylc == pilotes || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci;
-}
-
 void allocate_load_line_arrays() {
   const int n = cm.nlcdmax;
   cm.nnlci.allocate("nnlci", n);
