@@ -363,10 +363,14 @@ class fmt_runner {
     for (;;) {
       bool stopped = !walk(top, start);
       if (stopped || next_ >= items_.size() || !has_data) break;
-      out_ += '\n';
+      end_line();
       start = rev < 0 ? 0 : static_cast<std::size_t>(rev);
     }
-    if (!dollar_) out_ += '\n';
+    if (dollar_) {
+      put_blanks();  // the next write continues the line after them
+    } else {
+      end_line();
+    }
     return out_;
   }
 
@@ -376,14 +380,27 @@ class fmt_runner {
       if (n.kind == fmt_node::data || (n.kind == fmt_node::group && contains_data(n.kids))) return true;
     return false;
   }
+  // X only moves the position: its blanks are written when something follows
+  // them on the line, so blanks that would end a line are never written.
+  void put_blanks() {
+    out_.append(pending_blanks_, ' ');
+    pending_blanks_ = 0;
+  }
+  void end_line() {
+    pending_blanks_ = 0;
+    out_ += '\n';
+  }
   // Returns false when the items ran out at a data descriptor.
   bool walk(const std::vector<fmt_node>& v, std::size_t from) {
     for (std::size_t i = from; i < v.size(); ++i) {
       const fmt_node& n = v[i];
       switch (n.kind) {
-        case fmt_node::lit: out_ += n.text; break;
-        case fmt_node::blank: out_.append(static_cast<std::size_t>(n.n), ' '); break;
-        case fmt_node::slash: out_ += '\n'; break;
+        case fmt_node::lit:
+          put_blanks();
+          out_ += n.text;
+          break;
+        case fmt_node::blank: pending_blanks_ += static_cast<std::size_t>(n.n); break;
+        case fmt_node::slash: end_line(); break;
         case fmt_node::dollar: dollar_ = true; break;
         case fmt_node::group:
           for (int r = 0; r < n.n; ++r)
@@ -392,6 +409,7 @@ class fmt_runner {
         case fmt_node::data:
           for (int r = 0; r < n.n; ++r) {
             if (next_ >= items_.size()) return false;
+            put_blanks();
             out_ += edit(n, items_[next_++]);
           }
           break;
@@ -419,6 +437,7 @@ class fmt_runner {
   const std::vector<item>& items_;
   std::size_t next_ = 0;
   std::string out_;
+  std::size_t pending_blanks_ = 0;
   bool dollar_ = false;
 };
 

@@ -1,12 +1,141 @@
-// Assembly of the system of one frequency.
+// Assembly of the system of one frequency: zeroing, per-frequency media,
+// then domain by domain the incident field, the boundary-element loop and
+// the load lines, and finally the loads and structures chosen by the
+// load-line mode.
+#include <cstdio>
+#include <cstring>
+
+#include "bem/integra_contorno.hpp"
 #include "driver/stages.hpp"
+#include "media/incident_oblique.hpp"
+#include "media/incident_vertical.hpp"
+#include "media/media.hpp"
+#include "model/fio.hpp"
+#include "model/stop.hpp"
+#include "system/load_line_stages.hpp"
 
 namespace zk {
 
-void sistema_s(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int /*ifr*/) {
+namespace {
+
+// The record of "CAMPOINCIDENTE.TXT": the frequency and the x, y, z
+// displacements of node 3279 in the first hypothesis (entries 9835 to 9837
+// of ui in storage order); entries beyond the array are written as zero.
+void write_incident_record(const farray<cplx, 2>& ui) {
+  cplx v[3];
+  for (int k = 0; k < 3; ++k) {
+    const std::int64_t idx = 9835 + k;
+    v[k] = idx <= ui.size() ? ui.data()[idx - 1] : cplx{};
+  }
+  FILE* f = std::fopen("CAMPOINCIDENTE.TXT", "w");
+  if (!f) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Cannot open file 'CAMPOINCIDENTE.TXT': %s\n", std::strerror(errno));
+    stop_with(kExitUsage);
+  }
+  fio::writef(f, "(7E18.5)", cm.fr, v[0], v[1], v[2]);
+  if (std::fclose(f) != 0) {
+    std::fprintf(stderr, "Cannot write file 'CAMPOINCIDENTE.TXT'\n");
+    stop_with(kExitUsage);
+  }
+}
+
+void incident_field(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti, farray<cplx, 2>& bmat) {
+  if (cm.konda(idom) != con_onda) return;
+  if (cm.incivert == oblicua) {
+    instrato_s_ang(idom, ui, ti);
+    write_incident_record(ui);
+  } else if (cm.incivert == vertical) {
+    instrato_s(idom, ui, ti);
+  }
+  if (cm.haylc == pilotes) assemble_ui(idom, ui, bmat);
+}
+
+void ground_domains(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr, bem_loop_data& d,
+                    farray<cplx, 2>& ui, farray<cplx, 2>& ti, farray<int, 1>& npcci, farray<int, 1>& necci) {
+  cm.delta.zero();
+  for (int i = 1; i <= 3; ++i) cm.delta(i, i) = 1.0;
+  for (int k = 1; k <= cm.nnci; ++k) {
+    npcci(cm.nsci(k)) = 1;
+    necci(cm.nelsci(k)) = 1;
+  }
+  nonda(cm.ndommax, cm.ndom, cm.ktdom, cm.ge, cm.xlame, cm.xnu, cm.ro1, cm.ro2, cm.ro12, cm.ro22, cm.ro11, cm.cb,
+        cm.cq, cm.cr, cm.cw, cm.fr, cm.jota, cm.zeta, cm.thgamma, cm.thro, cm.thk, cm.theta, cm.xk, cm.a11, cm.a12,
+        cm.a21, cm.a22, cm.itipoagua, cm.itiposolido, cm.beta, ifr, cm.tempro2, cm.tempro22, cm.tempge,
+        cm.tempxnu);
+  for (int idom = 1; idom <= cm.ndom; ++idom) {
+    incident_field(idom, ui, ti, bmat);
+    integra_contorno(idom, d);
+    const bool lines = cm.haylc == pilotes && cm.nlcd(idom) != 0;
+    if (lines) integra_lineas(idom, amat, npcci, necci);
+    fmat<cplx, 3> xkd;
+    for (int k = 1; k <= 3; ++k) xkd(k) = cm.xk(k, idom);
+    if (lines && cm.flag_cargaenpunta != desactivada) tip_load_terms(idom, amat, xkd);
+  }
+}
+
+void pile_part(farray<cplx, 2>& amat, farray<cplx, 2>& bmat) {
+  farray<int, 1> nnflag;
+  nnflag.allocate("nnflag", cm.nnmax);
+  for (int d = 1; d <= cm.ndom; ++d) {
+    if (cm.nlcd(d) == 0) continue;
+    for (int l = cm.nlcid(d); l <= cm.nlcfd(d); ++l) pile_elements(l, amat, bmat, nnflag);
+  }
+  if (cm.nencrig > 0) {
+    identidadf(amat);
+    equilibrio_encepado(amat, bmat);
+  }
+  if (cm.nedif > 0) buildings(amat, bmat);
+}
+
+}  // namespace
+
+void sistema_s(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr) {
+  farray<cplx, 2> ui, ti, bcierre, xcierre;
+  ui.allocate("ui", 3 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  ti.allocate("ti", 6 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  bcierre.allocate("bcierre", cm.nnccmax, cm.nhipmax);
+  xcierre.allocate("xcierre", cm.nnccmax, cm.nnccmax);
+  farray<int, 1> npcci, necci;
+  npcci.allocate("npcci", cm.nnmax);
+  necci.allocate("necci", cm.nemax);
+
   amat.fill(cplx{});
   for (int j = 1; j <= cm.nhip; ++j)
     for (int i = 1; i <= cm.ngdl; ++i) bmat(i, j) = cplx{};
+
+  if (cm.hayt == con_terreno) {
+    bem_loop_data d;
+    d.amat = &amat;
+    d.bmat = &bmat;
+    d.ui = &ui;
+    d.ti = &ti;
+    d.bcierre = &bcierre;
+    d.xcierre = &xcierre;
+    d.npcci = &npcci;
+    d.necci = &necci;
+    ground_domains(amat, bmat, ifr, d, ui, ti, npcci, necci);
+    switch (cm.haylc) {
+      case fuente_puntual:
+        point_source(amat, bmat);
+        break;
+      case cargas_lineales:
+        known_line_loads(amat, bmat);
+        break;
+      case cargas_lineales_pci:
+        known_line_loads(amat, bmat);
+        internal_point_diagonal(amat);
+        break;
+      case pilotes:
+        pile_part(amat, bmat);
+        break;
+      default:
+        break;
+    }
+  } else if (cm.haylc == pilotes) {
+    pile_part(amat, bmat);
+  }
+  fio::print("SALIMOS DE SISTEMA");
 }
 
 }  // namespace zk

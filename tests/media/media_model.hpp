@@ -90,6 +90,7 @@ inline void call_nonda(int ifr) {
 struct child_run {
   int status = -1;           // exit status
   std::string out;           // standard output
+  std::string err;           // error stream
   std::string fort7;         // the file "fort.7" (empty when not created)
   bool fort7_exists = false;
   std::vector<double> data;  // values the child reported with `report`
@@ -123,6 +124,7 @@ inline child_run run_in_child(const std::function<void()>& body) {
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) std::_Exit(99);
     if (!std::freopen("stdout.txt", "w", stdout)) std::_Exit(98);
+    if (!std::freopen("stderr.txt", "w", stderr)) std::_Exit(97);
     report_file() = std::fopen("report.bin", "wb");
     body();
     std::exit(0);
@@ -132,6 +134,7 @@ inline child_run run_in_child(const std::function<void()>& body) {
   child_run r;
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   r.out = slurp(dir / "stdout.txt");
+  r.err = slurp(dir / "stderr.txt");
   r.fort7_exists = std::filesystem::exists(dir / "fort.7");
   if (r.fort7_exists) r.fort7 = slurp(dir / "fort.7");
   const std::string bin = slurp(dir / "report.bin");

@@ -95,7 +95,11 @@ TEST(FormatInterpreter, RecordsLiteralsAndGroups) {
   EXPECT_EQ(format("(1X,2(I3))", 1, 2, 3, 4, 5), "   1  2\n  3  4\n  5\n");
   // Items running out stop before the next data descriptor.
   EXPECT_EQ(format("(I3,' A',I3,' B')", 7), "  7 A\n");
-  EXPECT_EQ(format("(1X)"), " \n");
+  // X only positions: blanks that would end a line are not written.
+  EXPECT_EQ(format("(1X)"), "\n");
+  EXPECT_EQ(format("(I2,3X)", 7), " 7\n");
+  EXPECT_EQ(format("(I2,2X,/,1X,I2)", 7, 8), " 7\n  8\n");
+  EXPECT_EQ(format("(I2,2X,$)", 7), " 7  ");
 }
 
 // ------------------------------------------------------------------ reader

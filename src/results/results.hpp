@@ -1,0 +1,89 @@
+// Results of one frequency: the solution of the system turned into nodal
+// values, the foundation impedances, and the result files.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "model/stcomun_s.hpp"
+
+namespace zk {
+
+// Nodal results of one frequency, indexed by node number; a value that is
+// not gathered stays 0.
+struct nodal_results {
+  arr1<cplx> u1, u2, u3;  // displacements x, y, z
+  arr1<cplx> t1, t2, t3;  // tractions x, y, z
+  arr1<cplx> tau;         // pore or fluid pressure
+  arr1<cplx> un;          // normal flux
+  arr1<cplx> q1, q2, q3;  // soil-pile tractions at load-line nodes
+  arr1<cplx> rot1, rot2;  // slopes of ux and uy along the pile at element end nodes
+  arr1<int> nvisit;       // 1 once the node has been gathered
+  void allocate(int nnmax);
+};
+
+// End forces of the pile elements: esfel(il, e, 1..13) of element e of load
+// line il in the pile's local axes, reacab(il, 1..13) of the head element of
+// line il in global axes.
+struct pile_end_forces {
+  arr3<cplx> esfel;
+  arr2<cplx> reacab;
+  void allocate(int nlcdmax, int nelmax);
+};
+
+// Largest number of elements of one load line (at least 1).
+int largest_line_elements();
+
+// Solution entry k of the last hypothesis; 0 outside the system.
+cplx solution_entry(const farray<cplx, 2>& bmat, long k);
+
+// Displacements and tractions of the boundary nodes from the solution, by
+// contour type.  ui_dom(3(n-1)+q, d) is the incident displacement q of node n
+// in the field of domain d (last hypothesis; 0 where none was computed).
+void gather_boundary_nodes(const farray<cplx, 2>& bmat, const farray<cplx, 2>& ui_dom,
+                           nodal_results& r);
+// Displacements of the internal collocation points of known-load runs.
+void gather_internal_collocation(const farray<cplx, 2>& bmat, nodal_results& r);
+
+// Impedance of the foundation contours (lcint) from the interface tractions,
+// written to units 7 and 8.
+void rigidez(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3, const arr1<cplx>& tau,
+             const arr1<cplx>& t1, const arr1<cplx>& t2, const arr1<cplx>& t3, const arr1<cplx>& un);
+
+// ---- result files
+
+// File name: the input file name without trailing blanks followed by the
+// suffix (at most 4096 characters), or the fixed name without an input file.
+std::string result_file_name(std::string_view suffix, std::string_view fixed_name);
+// Opens a result file: created (replacing an old one) at the first frequency,
+// appended to at later ones.  Failure ends the run naming the file.
+FILE* open_result_file(const std::string& name, int ifr);
+// Closes it; a failed write ends the run naming the file.
+void close_result_file(FILE* f, const std::string& name);
+
+void write_node_results(int ifr, const nodal_results& r);        // ".sn.txt"
+void write_pile_head_results(int ifr, const pile_end_forces& p);  // ".imp.txt"
+void write_pile_internal_forces(int ifr, const pile_end_forces& p);  // ".sei.txt"
+
+// ---- results built with the piles and the internal points
+// (see results/pending_results.cpp)
+
+// Pile displacements, slopes and soil-pile tractions of the load-line nodes.
+void gather_pile_nodes(const farray<cplx, 2>& bmat, nodal_results& r);
+// End forces of the element with first node ni of load line il (local axes).
+void esfuerzos(int idom, int il, int ni, const arr1<cplx>& u1, const arr1<cplx>& u2,
+               const arr1<cplx>& u3, const arr1<cplx>& q1, const arr1<cplx>& q2,
+               const arr1<cplx>& q3, const arr1<cplx>& rot1, const arr1<cplx>& rot2,
+               fmat<cplx, 13>& fe);
+// End forces of the head element of load line il (global axes).
+void reaccionencabeza(int idom, int il, const arr1<cplx>& u1, const arr1<cplx>& u2,
+                      const arr1<cplx>& u3, const arr1<cplx>& q1, const arr1<cplx>& q2,
+                      const arr1<cplx>& q3, const arr1<cplx>& rot1, const arr1<cplx>& rot2,
+                      fmat<cplx, 13>& fe);
+// Displacements at the internal points, computed and written to their file.
+void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
+               const arr1<cplx>& t1, const arr1<cplx>& t2, const arr1<cplx>& t3,
+               const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3, int ifr);
+
+}  // namespace zk
