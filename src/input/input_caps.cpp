@@ -77,25 +77,6 @@ double plan_angle(double dx, double dy, bool second_pile) {
   angle_error(second_pile ? "ERROR EN CALCULO BETAIK (2)" : "ERROR EN CALCULO BETAIJ (2)");
 }
 
-void cap_plan_geometry(int e) {
-  const int p1 = cm.penrig(e, 1), p2 = cm.penrig(e, 2);
-  double dx = cm.coornfin(p2, 1) - cm.coornfin(p1, 1);
-  double dy = cm.coornfin(p2, 2) - cm.coornfin(p1, 2);
-  cm.betaik(e) = plan_angle(dx, dy, true);
-  const double b = cm.betaik(e);
-  // The second reference pile keeps the head displacement across the line
-  // that joins it to the first one, the better conditioned of x and y.
-  cm.condensar(p2) = ((b > 45 && b < 135) || (b > 225 && b < 315)) ? segundo_x : segundo_y;
-  cm.rik(e) = std::sqrt(dx * dx + dy * dy);
-  for (int j = 3; j <= cm.npencrig(e); ++j) {
-    const int pj = cm.penrig(e, j);
-    dx = cm.coornfin(pj, 1) - cm.coornfin(p1, 1);
-    dy = cm.coornfin(pj, 2) - cm.coornfin(p1, 2);
-    cm.betaij(e, j) = plan_angle(dx, dy, false);
-    cm.rij(e, j) = std::sqrt(dx * dx + dy * dy);
-  }
-}
-
 void allocate_building_arrays() {
   const int nb = cm.nedif, nf = cm.nmaxfe, np = cm.nmaxpe;
   cm.nfloor.allocate("nfloor", nb);
@@ -191,6 +172,25 @@ void read_floor_loads(reader_state& s) {
 }
 
 }  // namespace
+
+void cap_plan_geometry(int e) {
+  const int p1 = cm.penrig(e, 1), p2 = cm.penrig(e, 2);
+  double dx = cm.coornfin(p2, 1) - cm.coornfin(p1, 1);
+  double dy = cm.coornfin(p2, 2) - cm.coornfin(p1, 2);
+  cm.betaik(e) = plan_angle(dx, dy, true);
+  const double b = cm.betaik(e);
+  // The second reference pile keeps the head displacement across the line
+  // that joins it to the first one, the better conditioned of x and y.
+  cm.condensar(p2) = ((b > 45 && b < 135) || (b > 225 && b < 315)) ? segundo_x : segundo_y;
+  cm.rik(e) = std::sqrt(dx * dx + dy * dy);
+  for (int j = 3; j <= cm.npencrig(e); ++j) {
+    const int pj = cm.penrig(e, j);
+    dx = cm.coornfin(pj, 1) - cm.coornfin(p1, 1);
+    dy = cm.coornfin(pj, 2) - cm.coornfin(p1, 2);
+    cm.betaij(e, j) = plan_angle(dx, dy, false);
+    cm.rij(e, j) = std::sqrt(dx * dx + dy * dy);
+  }
+}
 
 void read_caps(reader_state& s) {
   int n = 0;

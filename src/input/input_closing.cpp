@@ -11,10 +11,6 @@ namespace zk::input_detail {
 
 namespace {
 
-bool has_load_lines() {
-  return cm.haylc == pilotes || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci;
-}
-
 // -1 selects every node of the ground mesh, in increasing order.
 void select_all_mesh_nodes() {
   std::vector<char> flag(cm.nnmax + 1, 0);

@@ -8,6 +8,7 @@
 
 #include "model/farray.hpp"
 #include "model/fio.hpp"
+#include "model/stcomun_s.hpp"
 
 namespace zk::input_detail {
 
@@ -34,12 +35,21 @@ inline void require_in(long long v, long long lo, long long hi, std::string_view
   require(v >= lo && v <= hi, record, field, v);
 }
 
+// The load-line modes that read load lines.
+inline bool has_load_lines() {
+  return cm.haylc == pilotes || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci;
+}
+
 // Sections of the file, in file order.
 void read_general_and_media(reader_state& s);
 void read_ground_mesh(reader_state& s);
 void read_load_lines(reader_state& s);
 void read_caps(reader_state& s);
 void read_buildings(reader_state& s);
+
+// Plan angles and distances of the piles of cap e seen from the head of its
+// first pile, and the role of its second pile.
+void cap_plan_geometry(int e);
 void read_closing_records(reader_state& s);
 
 // Constants derived from a medium record of domain d.
@@ -53,9 +63,5 @@ void build_closure_lists();
 
 // Load-line checks, node layout and rotation matrices (modes with lines).
 void lay_out_load_lines();
-
-// Hook of the layered incident field: checks the strata of a vertical
-// incident wave once the whole ground model has been read.
-void check_strata();
 
 }  // namespace zk::input_detail

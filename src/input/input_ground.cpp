@@ -159,12 +159,15 @@ void read_contours(reader_state& s) {
     fio::print(c, t);
   }
 
-  // Every contour that bounds a domain must have been described.
+  // Every contour that bounds a domain must have been described, and so
+  // must every element of it.
   for (int d = 1; d <= cm.ndom; ++d)
     for (int j = 1; j <= cm.ncon(d); ++j) {
       int c = std::abs(cm.kcon(j, d));
       require(s.contour_given[c] && s.contour_typed[c], "REGISTRO DE DOMINIO",
               "CONTORNO SIN DEFINIR", c);
+      for (int e = cm.nei(c); e <= cm.nef(c); ++e)
+        require(cm.nconec(e) != 0, "REGISTRO DE CONTORNO", "ELEMENTO SIN DEFINIR", e);
     }
 }
 

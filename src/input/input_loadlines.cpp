@@ -13,10 +13,6 @@ namespace zk::input_detail {
 
 namespace {
 
-bool has_load_lines() {
-  return cm.haylc == pilotes || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci;
-}
-
 void allocate_load_line_arrays() {
   const int n = cm.nlcdmax;
   cm.nnlci.allocate("nnlci", n);
@@ -152,10 +148,14 @@ void read_end_conditions(reader_state& s, int lc) {
       cm.vcclc(lc, 4) = cm.vcclc(lc, 5) = 0.0;
       cm.continni(lc) = 0;
       break;
-    default:
+    default:  // free tip: its five degrees of freedom are unknowns
+      set_tip_codes(lc, incognita, incognita);
       break;
   }
   if (head == por_gdl) cm.continnf(lc) = read_end_values(s, cm.kodepnf, lc, 9, "VALORES EN LA CABEZA");
+  // A free head, and a head in a cap, solve for all five.
+  if (head != por_gdl)
+    for (int k = 1; k <= 5; ++k) cm.kodepnf(lc, k) = incognita;
 }
 
 // True when node p is the tip or the head of some load line.
@@ -190,9 +190,15 @@ void read_internal_collocation_points(reader_state& s) {
   fio::print("NPACI = ", cm.npaci);
   cm.xpaci.allocate("xpaci", cm.npaci, 3);
   cm.nodopaci.allocate("nodopaci", cm.npaci);
+  // Each point is a node of its own above the ground mesh: its three
+  // unknowns must not take the place of another node's.
+  std::vector<char> taken(cm.nnmax + 1, 0);
   for (int p = 1; p <= cm.npaci; ++p) {
     s.r.read(cm.nodopaci(p), cm.xpaci(p, 1), cm.xpaci(p, 2), cm.xpaci(p, 3));
-    require_in(cm.nodopaci(p), 1, cm.nnmax, "PUNTOS DE COLOCACION INTERNOS", "NODO");
+    const int node = cm.nodopaci(p);
+    require_in(node, cm.nmaxnmec + 1, cm.nnmax, "PUNTOS DE COLOCACION INTERNOS", "NODO");
+    require(!taken[node], "PUNTOS DE COLOCACION INTERNOS", "NODO REPETIDO", node);
+    taken[node] = 1;
     fio::print("NPA = ", p);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "input/input.hpp"
 #include "input/input_detail.hpp"
+#include "media/incident_vertical.hpp"
 #include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
@@ -24,10 +25,6 @@ namespace input_detail {
   fio::print(text, value);
   stop_run();
 }
-
-// The strata of a vertical incident wave are checked by the layered
-// incident field before its first use; nothing to check here yet.
-void check_strata() {}
 
 }  // namespace input_detail
 

@@ -3,18 +3,19 @@
 // runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "input/input_detail.hpp"
 #include "input/input_helpers.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 namespace {
 
 using namespace zk::input_detail;
 
-// A model of `nn` nodes (all at distinct, far apart positions) and `nel`
-// 6-node elements, one contour per domain as given by `contour_of_domain`.
+// A model of `nn` nodes (all at distinct, far apart positions) with room
+// for `nel` elements.
 void mesh(int nn, int nel) {
   reset_model();
   cm.hayt = con_terreno;
@@ -147,6 +148,84 @@ TEST(DerivedTablesDeath, AContourListedByThreeDomainsStops) {
               lit(" ERROR EN FICHERO DE ENTRADA, REGISTRO DE DOMINIO: CONTORNO EN MAS DE DOS DOMINIOS =           1"));
 }
 
+// The elements at every node by the plain search: for each domain, each
+// node met first on the walk, every element node of the domain compared
+// with it.
+void brute_force_nesim_ke(farray<int, 2>& nesim, farray<int, 3>& ke) {
+  nesim.allocate("nesim", cm.nnmax, 2);
+  ke.allocate("ke", 20, cm.nnmax, 2);
+  for (int d = 1; d <= cm.ndom; ++d) {
+    std::vector<char> seen(cm.nnmax + 1, 0);
+    for (int j = 1; j <= cm.ncon(d); ++j) {
+      const int c = std::abs(cm.kcon(j, d));
+      const int side = d == cm.jdom(c, 2) ? 2 : 1;
+      for (int e = cm.nei(c); e <= cm.nef(c); ++e)
+        for (int k = 1; k <= cm.nconec(e); ++k) {
+          const int p = cm.kconec(k, e);
+          if (seen[p]) continue;
+          seen[p] = 1;
+          for (int jj = 1; jj <= cm.ncon(d); ++jj) {
+            const int c2 = std::abs(cm.kcon(jj, d));
+            const int sign = cm.kcon(jj, d) < 0 ? -1 : 1;
+            for (int e2 = cm.nei(c2); e2 <= cm.nef(c2); ++e2)
+              for (int k2 = 1; k2 <= cm.nconec(e2); ++k2) {
+                const int q = cm.kconec(k2, e2);
+                const double tol = 9.999999974752427e-07;
+                if (std::abs(cm.x(p) - cm.x(q)) < tol && std::abs(cm.y(p) - cm.y(q)) < tol &&
+                    std::abs(cm.z(p) - cm.z(q)) < tol)
+                  ke(++nesim(p, side), p, side) = sign * e2;
+              }
+          }
+        }
+    }
+  }
+}
+
+TEST(DerivedTables, SortedSearchGivesTheEntriesOfThePlainSearch) {
+  // A 4 x 4 patch of 9-node quadrilaterals on a 9 x 9 grid of positions;
+  // the two right columns of elements use a second set of nodes at the
+  // same positions, shifted by less (even nodes) or more (odd nodes) than
+  // the tolerance, so double nodes and near misses both occur.  Contour 1:
+  // element rows 1-2 (domain 1); contour 2: rows 3-4 (domain 1, and domain 2
+  // reversed); contour 3: eight triangles over the first rows of the grid
+  // (domain 2).
+  const int grid = 9, copies = 2;
+  mesh(grid * grid * copies, 24);
+  for (int c = 0; c < copies; ++c)
+    for (int j = 0; j < grid; ++j)
+      for (int i = 0; i < grid; ++i) {
+        const int p = 1 + i + grid * j + grid * grid * c;
+        const double shift = c == 0 ? 0.0 : (p % 2 == 0 ? 4e-7 : 3e-6);
+        cm.x(p) = 0.5 * i + shift;
+        cm.y(p) = 0.5 * j;
+        cm.z(p) = 0.0;
+      }
+  const int order[9][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {1, 1}};
+  int e = 0;
+  for (int J = 0; J < 4; ++J)
+    for (int I = 0; I < 4; ++I) {
+      const int copy = I >= 2 ? 1 : 0;
+      std::vector<int> nodes;
+      for (const auto& o : order) nodes.push_back(1 + (2 * I + o[0]) + grid * (2 * J + o[1]) + grid * grid * copy);
+      element(++e, nodes);
+    }
+  for (int k = 0; k < 8; ++k) element(17 + k, {1 + k, 2 + k, 3 + k, 10 + k, 11 + k, 12 + k});
+  contours({{1, 8}, {9, 16}, {17, 24}}, {{1, 2}, {-2, 3}});
+  build_jdom();
+  build_nesim_ke();
+  farray<int, 2> nesim;
+  farray<int, 3> ke;
+  brute_force_nesim_ke(nesim, ke);
+  int entries = 0;
+  for (int s = 1; s <= 2; ++s)
+    for (int p = 1; p <= cm.nnmax; ++p) {
+      ASSERT_EQ(cm.nesim(p, s), nesim(p, s)) << "node " << p << " side " << s;
+      for (int m = 1; m <= nesim(p, s); ++m) EXPECT_EQ(cm.ke(m, p, s), ke(m, p, s));
+      entries += nesim(p, s);
+    }
+  EXPECT_GT(entries, 200);
+}
+
 // One element of contour 1 whose node 1 lies at (1, 2, 3) from the
 // reference point (0, 0, -1); prescribed values read from the file are 9.
 void impedance_model(int type, int k1, int k2, int k3) {
@@ -216,4 +295,4 @@ TEST(VectorDatos, RockingAboutXMovesNodesByTheirLeverArm) {
 }
 
 }  // namespace
-}  // namespace zk::test
+}  // namespace zk::input_test

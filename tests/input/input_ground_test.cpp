@@ -4,7 +4,7 @@
 
 #include "input/input_helpers.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 namespace {
 
 const std::string Z = F("0.0000000000000000");
@@ -41,7 +41,7 @@ std::string ngdl_line(int v) {
 }
 
 TEST(InputGround, ViscoelasticFreeSurfaceTriangle) {
-  const std::string out = read_file(data_path("visco_triangle.dat"));
+  const std::string out = read_input_file(data_path("visco_triangle.dat"));
   const std::string expected = rec({I(1), I(2), ONE}) + rec({I(1), I(2)}) + triangle_mesh_echo() +
                                rec({I(1), I(22)}) + mirror_signs_echo() + kNoMovedPoints +
                                haylc_echo(0) + nnprint_echo(6) + npi_echo(0);
@@ -74,7 +74,7 @@ TEST(InputGround, ViscoelasticFreeSurfaceTriangle) {
 }
 
 TEST(InputGround, PoroelasticQuadrilateralWithPointSource) {
-  const std::string out = read_file(data_path("poro_quad.dat"));
+  const std::string out = read_input_file(data_path("poro_quad.dat"));
   const std::string nodes =
       rec({I(1), Z, Z, MONE}) + rec({I(2), TWO, Z, MONE}) + rec({I(3), TWO, TWO, MONE}) +
       rec({I(4), Z, TWO, MONE}) + rec({I(5), ONE, Z, MONE}) + rec({I(6), TWO, ONE, MONE}) +
@@ -111,7 +111,7 @@ TEST(InputGround, PoroelasticQuadrilateralWithPointSource) {
 }
 
 TEST(InputGround, InterfaceBetweenTwoViscoelasticDomains) {
-  const std::string out = read_file(data_path("interface_two_domains.dat"));
+  const std::string out = read_input_file(data_path("interface_two_domains.dat"));
   const std::string nodes = triangle_nodes_echo() + rec({I(7), ONE, ONE, Z}) +
                             rec({I(8), ONE, HALF, Z}) + rec({I(9), HALF, ONE, Z});
   const std::string expected =
@@ -157,7 +157,7 @@ TEST(InputGround, InterfaceBetweenTwoViscoelasticDomains) {
 }
 
 TEST(InputGround, WaterDomainWithInternalPoints) {
-  const std::string out = read_file(data_path("water_triangle.dat"));
+  const std::string out = read_input_file(data_path("water_triangle.dat"));
   const std::string expected = rec({I(1), I(1), ONE}) + rec({I(1), I(3)}) + triangle_mesh_echo() +
                                rec({I(1), I(13)}) + rec({ONE, ONE, ONE, ONE}) +
                                rec({ONE, ONE, ONE, ONE}) + kNoMovedPoints + haylc_echo(0) +
@@ -180,4 +180,4 @@ TEST(InputGround, WaterDomainWithInternalPoints) {
 }
 
 }  // namespace
-}  // namespace zk::test
+}  // namespace zk::input_test

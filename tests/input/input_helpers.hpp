@@ -14,7 +14,7 @@
 #include "input/input.hpp"
 #include "model/stcomun_s.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 
 inline std::string data_path(const std::string& name) {
   return std::string(ZELKORA_SOURCE_DIR) + "/tests/input/data/" + name;
@@ -39,7 +39,7 @@ inline std::string temp_input(const std::string& text) {
 
 // Reads the input file at `path` into a fresh model; returns what the
 // reader printed on standard output.
-inline std::string read_file(const std::string& path) {
+inline std::string read_input_file(const std::string& path) {
   reset_model();
   cm.inputfile = path;
   testing::internal::CaptureStdout();
@@ -54,9 +54,9 @@ inline void read_uncaptured(const std::string& path) {
   input_s();
 }
 
-inline std::string read_text(const std::string& text) {
+inline std::string read_input_text(const std::string& text) {
   const std::string path = temp_input(text);
-  std::string out = read_file(path);
+  std::string out = read_input_file(path);
   std::remove(path.c_str());
   return out;
 }
@@ -100,9 +100,9 @@ inline std::string replace_line(const std::string& text, int n, const std::strin
   return out;
 }
 
-}  // namespace zk::test
+}  // namespace zk::input_test
 
-namespace zk::test {
+namespace zk::input_test {
 
 // A literal text as a death-test pattern.
 inline std::string lit(const std::string& s) {
@@ -114,4 +114,4 @@ inline std::string lit(const std::string& s) {
   return r;
 }
 
-}  // namespace zk::test
+}  // namespace zk::input_test

@@ -7,7 +7,7 @@
 
 #include "input/input_helpers.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 namespace {
 
 // A ground file with the given medium-type and medium records and an empty
@@ -62,7 +62,7 @@ TEST(InputMedia, DerivedConstantsOfEveryMediumKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    read_text(media_file(1, c.types, c.media));
+    read_input_text(media_file(1, c.types, c.media));
     expect_moduli();
     expect_densities(c.rho);
     EXPECT_EQ(cm.beta(1), 0.25);
@@ -73,12 +73,12 @@ TEST(InputMedia, DerivedConstantsOfEveryMediumKind) {
 }
 
 TEST(InputMedia, EquivalentSolidWithoutAddedMassHasTheMixtureDensity) {
-  read_text(media_file(1, "1 2\n", "1 2\n1 1.0E8 0.25 0.05 2000.0 1000.0 0.0 0.25 1.0E9 2.0E8 3.0E8\n"));
+  read_input_text(media_file(1, "1 2\n", "1 2\n1 1.0E8 0.25 0.05 2000.0 1000.0 0.0 0.25 1.0E9 2.0E8 3.0E8\n"));
   EXPECT_EQ(cm.ro1(1), 1750.0);  // 0.75 * 2000 + 0.25 * 1000
 }
 
 TEST(InputMedia, PlainSolidKeepsItsDensityAndPoissonRatioEntersLame) {
-  read_text(media_file(1, "1 2\n", "1 0\n1 2.0E7 0.3 0.0 1800.0 0\n"));
+  read_input_text(media_file(1, "1 2\n", "1 0\n1 2.0E7 0.3 0.0 1800.0 0\n"));
   EXPECT_EQ(cm.ro1(1), 1800.0);
   EXPECT_EQ(cm.ro2(1), 0.0);
   EXPECT_EQ(cm.ge(1), cplx(2.0e7, 0.0));
@@ -99,7 +99,7 @@ std::string quiet_domain(int d) {
 
 TEST(InputMedia, ObliqueWaveAnglesAreEchoedInDegreesAndStoredInRadians) {
   const std::string out =
-      read_text(media_file(2, "1 2\n2 2\n", oblique_wave_domain(1) + quiet_domain(2), "1\n1\n"));
+      read_input_text(media_file(2, "1 2\n2 2\n", oblique_wave_domain(1) + quiet_domain(2), "1\n1\n"));
   const std::string z = F("0.0000000000000000");
   EXPECT_NE(out.find(rec({I(1), F("90.000000000000000"), F("45.000000000000000")}) +
                      rec({I(2), F("60.000000000000000"), z}) + rec({I(3), F("30.000000000000000"), z})),
@@ -118,14 +118,14 @@ TEST(InputMedia, ObliqueWaveAnglesAreEchoedInDegreesAndStoredInRadians) {
 }
 
 TEST(InputMedia, WaveDomainAfterTheQuietOneKeepsItsHypotheses) {
-  read_text(media_file(2, "1 2\n2 2\n", quiet_domain(1) + oblique_wave_domain(2), "1\n2\n"));
+  read_input_text(media_file(2, "1 2\n2 2\n", quiet_domain(1) + oblique_wave_domain(2), "1\n2\n"));
   EXPECT_EQ(cm.nhip, 3);
   EXPECT_EQ(cm.nhipmax, 3);
   EXPECT_EQ(cm.konda(2), con_onda);
 }
 
 TEST(InputMedia, VerticalWaveReadsNoAngles) {
-  read_text(media_file(1, "1 2\n", "1 0\n1 1.0E8 0.25 0.05 2000.0 1\n2 SH -5.0 1\n", "1\n1\n"));
+  read_input_text(media_file(1, "1 2\n", "1 0\n1 1.0E8 0.25 0.05 2000.0 1\n2 SH -5.0 1\n", "1\n1\n"));
   EXPECT_EQ(cm.nhip, 2);
   EXPECT_EQ(cm.tipoonda, "SH");
   EXPECT_EQ(cm.ztop(1), -5.0);
@@ -134,7 +134,7 @@ TEST(InputMedia, VerticalWaveReadsNoAngles) {
 
 TEST(InputMedia, NoGroundMeshStillHasOneDomainOfMediaArrays) {
   // A single vertical pile without ground mesh.
-  read_text(
+  read_input_text(
       "0 0 1.0\n\n3\n1\n1 1\n1 1\n1 3\n0 0 0 0\n0.0 0.0\n0.0 0.0\n-2.0 0.0\n"
       "2.0E10 1000.0 0.5 0.02 0.4\n0 0\n0\n0\n0\n0\n"
       "(0.0,0.0) (0.0,0.0) (0.0,0.0)\n(0.0,0.0) (0.0,0.0) (0.0,0.0)\n(1.0,0.0) (0.0,0.0) (0.0,0.0)\n0\n");
@@ -157,4 +157,4 @@ TEST(InputMedia, NoGroundMeshStillHasOneDomainOfMediaArrays) {
 }
 
 }  // namespace
-}  // namespace zk::test
+}  // namespace zk::input_test

@@ -10,7 +10,7 @@
 #include "input/input_detail.hpp"
 #include "input/input_helpers.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 namespace {
 
 const std::string Z = F("0.0000000000000000");
@@ -39,7 +39,7 @@ std::string ngdl_text(int ngdl) {
 // Order of the system of a model read from `text`, with the tip load
 // switched on (1) or off (2).
 int order_of(const std::string& text, int tip_load) {
-  read_text(text);
+  read_input_text(text);
   cm.flag_cargaenpunta = tip_load;
   const std::string out = number_system();
   EXPECT_NE(out.find(ngdl_text(cm.ngdl)), std::string::npos);
@@ -47,7 +47,7 @@ int order_of(const std::string& text, int tip_load) {
 }
 
 TEST(InputPiles, FreeStandingPileWithoutGround) {
-  const std::string out = read_file(data_path("pile_alone.dat"));
+  const std::string out = read_input_file(data_path("pile_alone.dat"));
   const std::string zc = C("0.0000000000000000", "0.0000000000000000");
   const std::string one_c = C("1.0000000000000000", "0.0000000000000000");
   std::string expected = rec({I(0), I(1), ONE}) + rec({"HAYLC=", I(1)}) +
@@ -63,6 +63,11 @@ TEST(InputPiles, FreeStandingPileWithoutGround) {
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(cm.z(k), -10.0 + 2.5 * (k - 1));
   EXPECT_EQ(cm.pilelength(1), 10.0);
   EXPECT_FALSE(cm.inclinedpile(1));
+  // Free ends solve for all five degrees of freedom.
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(cm.kodepni(1, k), incognita);
+    EXPECT_EQ(cm.kodepnf(1, k), incognita);
+  }
   EXPECT_EQ(cm.fmodulok(1), 2.0e10);
   EXPECT_EQ(cm.ep(1), 0.4);
   // Five unknowns at the free tip, at the node between the two elements
@@ -110,7 +115,7 @@ TEST(InputPiles, InclinedPileLayoutAndRotation) {
   // From (0, 0, -8) to (6, 0, 0): length 10, direction (0.6, 0, 0.8).
   std::string t = replace_line(pile_alone(), 9, "0.0 6.0");
   t = replace_line(t, 11, "-8.0 0.0");
-  read_text(t);
+  read_input_text(t);
   EXPECT_EQ(cm.pilelength(1), 10.0);
   EXPECT_NEAR(cm.piledir(1, 1), 0.6, 1e-15);
   EXPECT_EQ(cm.piledir(2, 1), 0.0);
@@ -223,7 +228,7 @@ TEST(InputPiles, HeadOnTheMeshTakesItsEquationsAfterThePile) {
 }
 
 TEST(InputPiles, CapOfFourPilesAndABuilding) {
-  const std::string out = read_file(data_path("pile_cap_building.dat"));
+  const std::string out = read_input_file(data_path("pile_cap_building.dat"));
   EXPECT_NE(out.find(rec({"NUMERO DE ENCEPADOS RIGIDOS:", I(1)}) + rec({"NUMERO DE EDIFICIOS:", I(1)}) +
                      rec({"NPIERSE(", I(1), ",", I(1), ")=", I(2)}) + rec({I(1), I(2)})),
             std::string::npos);
@@ -263,6 +268,49 @@ TEST(InputPiles, CapOfFourPilesAndABuilding) {
   EXPECT_EQ(order_of(cut(pile_cap_building(), 61, 85, "0"), desactivada), 112);
 }
 
+TEST(InputPiles, CoupledPilePartsShareTheJoint) {
+  // Soil: 6 nodes x 3 after the mesh's 18.  Pile: tip 5, middle 3, joint 5
+  // (shared by head 103 and tip 104), middle 3, head 5: 21.
+  EXPECT_EQ(order_of(file_text(data_path("pile_coupled.dat")), desactivada), 18 + 18 + 21);
+  EXPECT_EQ(cm.acoplam(103), 104);
+  EXPECT_EQ(cm.acoplam(104), 103);
+  EXPECT_EQ(cm.acoplam(105), 0);
+  EXPECT_EQ(cm.ifila(103, 2), 45);
+  EXPECT_EQ(cm.ifila(104, 2), 45);
+  EXPECT_EQ(cm.icolumu(104), 45);
+  // The tip load of the coupled tip is not reserved: only line 1's.
+  EXPECT_EQ(order_of(file_text(data_path("pile_coupled.dat")), activada), 18 + 18 + 21 + 3);
+}
+
+TEST(InputPiles, KnownLoadsWithInternalCollocationPoints) {
+  const std::string out = read_input_file(data_path("loads_collocation.dat"));
+  const std::string zc = C("0.0000000000000000", "0.0000000000000000");
+  auto load = [&](const char* v) { return rec({zc, zc, C(v, "0.0000000000000000")}); };
+  const std::string expected_tail =
+      rec({"HAYLC=", I(4)}) + rec({"NDOM,NLC/ID/FD:", I(1), I(1), I(2)}) +
+      rec({I(1), I(1), F("0.20000000000000001"), F("0.20000000000000001")}) +
+      rec({I(1), I(2), F("0.20000000000000001"), F("0.20000000000000001")}) +
+      rec({I(1), I(3), F("-8.0000000000000000"), F("-4.0000000000000000")}) +
+      rec({I(2), I(1), F("0.59999999999999998"), F("0.59999999999999998")}) +
+      rec({I(2), I(2), F("0.20000000000000001"), F("0.20000000000000001")}) +
+      rec({I(2), I(3), F("-8.0000000000000000"), F("-4.0000000000000000")}) +
+      rec({"NPACI = ", I(2)}) + rec({"NPA = ", I(1)}) + rec({"NPA = ", I(2)}) +
+      rec({"NUMERO DE NODOS PARA ESCRIBIR LA SOLUCION:", I(1)}) + rec({I(101), I(103)}) +
+      load("1.0000000000000000") + load("2.0000000000000000") + load("1.0000000000000000") +
+      rec({"NPI=", I(1)});
+  ASSERT_GE(out.size(), expected_tail.size());
+  EXPECT_EQ(out.substr(out.size() - expected_tail.size()), expected_tail);
+  EXPECT_EQ(cm.qd(102, 3), cplx(2.0, 0.0));
+  EXPECT_EQ(cm.qd.extent(1), 103);
+  EXPECT_EQ(cm.z(106), -6.0);  // two unit steps above the tip of line 2
+  EXPECT_EQ(cm.nodopaci(2), 202);
+  EXPECT_EQ(cm.xpaci(2, 3), -3.0);
+  // Three displacements per internal collocation point after the mesh.
+  EXPECT_EQ(order_of(file_text(data_path("loads_collocation.dat")), activada), 18 + 6);
+  EXPECT_EQ(cm.icolum(201), 19);
+  EXPECT_EQ(cm.ifila(202, 1), 22);
+}
+
 struct cap_angle_case {
   double dx, dy, beta;
   int role;
@@ -288,7 +336,7 @@ TEST(InputPiles, PlanAngleAndRoleOfTheSecondPile) {
     ys << c.dy << " " << c.dy;
     t = replace_line(t, 34, ys.str());
     t = replace_line(t, 33, xs.str());
-    read_text(t);
+    read_input_text(t);
     EXPECT_NEAR(cm.betaik(1), c.beta, 1e-12);
     EXPECT_EQ(cm.condensar(2), c.role);
     EXPECT_NEAR(cm.rik(1), std::sqrt(c.dx * c.dx + c.dy * c.dy), 1e-15);
@@ -296,4 +344,4 @@ TEST(InputPiles, PlanAngleAndRoleOfTheSecondPile) {
 }
 
 }  // namespace
-}  // namespace zk::test
+}  // namespace zk::input_test

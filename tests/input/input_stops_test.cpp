@@ -6,7 +6,7 @@
 
 #include "input/input_helpers.hpp"
 
-namespace zk::test {
+namespace zk::input_test {
 namespace {
 
 struct stop_case {
@@ -16,6 +16,8 @@ struct stop_case {
 };
 
 std::string base_file() { return file_text(data_path("visco_triangle.dat")); }
+
+std::string data(const char* name) { return file_text(data_path(name)); }
 
 void expect_stop(const std::string& text, const std::string& message, int status = 1) {
   const std::string path = temp_input(text);
@@ -83,6 +85,13 @@ TEST(InputStops, ContourWithoutRecordsCannotBoundADomain) {
   expect_stop(t, kErr + "REGISTRO DE DOMINIO: CONTORNO SIN DEFINIR =           2");
 }
 
+TEST(InputStops, ElementWithoutRecordCannotBelongToAContour) {
+  // Element 2 is declared (nemax 2) and listed by the contour, never given.
+  std::string t = replace_line(base_file(), 16, "1 2 1 2");
+  t = replace_line(t, 13, "1 2");
+  expect_stop(t, kErr + "REGISTRO DE CONTORNO: ELEMENTO SIN DEFINIR =           2");
+}
+
 TEST(InputStops, MovedCollocationPointOutsideItsElement) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::string t = replace_line(base_file(), 21, "1\n6 1");
@@ -91,7 +100,7 @@ TEST(InputStops, MovedCollocationPointOutsideItsElement) {
 }
 
 TEST(InputStops, MovedCollocationPointInItsElementPasses) {
-  read_text(replace_line(base_file(), 21, "1\n6 1"));
+  read_input_text(replace_line(base_file(), 21, "1\n6 1"));
   EXPECT_EQ(cm.nnci, 1);
   EXPECT_EQ(cm.nsci(1), 6);
   EXPECT_EQ(cm.nelsci(1), 1);
@@ -120,5 +129,85 @@ TEST(InputStops, MissingFileIsReportedThenTheReaderFails) {
           lit("/nonexistent/model.dat"));
 }
 
+TEST(InputStops, WaveDomainOutsideTheStrataIsRefused) {
+  std::string t = replace_line(base_file(), 21, "0\n0\n");  // no stratum listed
+  t = replace_line(t, 5, "1 1.0E8 0.25 0.05 2000.0 1\n1 P 0.0 1");
+  expect_stop(t, " ERROR: EL DOMINIO           1 CON ONDA INCIDENTE NO ESTA EN LA LISTA DE ESTRATOS");
+}
+
+struct file_stop_case {
+  const char* file;
+  int line;
+  std::string text;
+  std::string message;
+};
+
+TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
+  const std::vector<file_stop_case> cases = {
+      {"pile_alone.dat", 4, "2", " ERROR EN FICHERO DE ENTRADA: SIN TERRENO SOLO SE ADMITEN PILOTES, HAYLC=           2"},
+      {"pile_alone.dat", 5, "1 0", kErr + "NUMERO DE LINEAS DE CARGA: NLCDMAX =           0"},
+      {"pile_alone.dat", 5, "2 1", kErr + "NUMERO DE LINEAS DE CARGA: DOMINIO =           2"},
+      {"pile_alone.dat", 5, "1 -1", kErr + "NUMERO DE LINEAS DE CARGA: NLCD =          -1"},
+      {"pile_alone.dat", 6, "1 2", kErr + "RANGO DE LINEAS DE CARGA: NLCFD-NLCID+1 DISTINTO DE NLCD, NLCFD =           2"},
+      {"pile_alone.dat", 7, "1 6", kErr + "NODOS DE LINEA DE CARGA: NNLCF =           6"},
+      {"pile_alone.dat", 7, "1 2", " ERROR EN DEFINICION LINEA DE CARGA           1"},
+      {"pile_alone.dat", 7, "1 4", " ERROR EN DEFINICION LINEA DE CARGA: NUMERO DE NODOS PAR           1"},
+      {"pile_alone.dat", 11, "0.0 -10.0", " ERROR #2 EN DEFINICION LINEA DE CARGA           1"},
+      {"pile_alone.dat", 11, "-10.0 -10.0", " ERROR #2 EN DEFINICION LINEA DE CARGA           1"},
+      {"pile_alone.dat", 13, "4 0", kErr + "CONDICIONES DE EXTREMO: NCCLCNI =           4"},
+      {"pile_alone.dat", 13, "0 2", kErr + "CONDICIONES DE EXTREMO: NCCLCNF =           2"},
+      {"pile_alone.dat", 13, "1 0\n2 (0,0)", kErr + "VALORES EN LA PUNTA: CODIGO =           2"},
+      {"pile_alone.dat", 13, "0 4", kErr + "CONDICIONES DE EXTREMO: CABEZA 4 SIN ENCEPADO, LINEA DE CARGA =           1"},
+      {"pile_alone.dat", 14, "-1", kErr + "ACOPLAMIENTOS: NACOPLAM =          -1"},
+      {"pile_alone.dat", 14, "1\n2 5", kErr + "ACOPLAMIENTOS: NODO =           2"},
+      {"pile_alone.dat", 15, "-1", kErr + "ENCEPADOS RIGIDOS: NENCRIG =          -1"},
+      {"pile_alone.dat", 16, "-1", kErr + "EDIFICIOS: NEDIF =          -1"},
+      {"pile_alone.dat", 23, "1\n2 0.0 0.0 0.0", kErr + "PUNTOS INTERNOS: DOMINIO =           2"},
+      {"pile_in_mesh.dat", 26, "6 8", kErr + "NODOS DE LINEA DE CARGA: NNLCI =           6"},
+      {"loads_collocation.dat", 37, "6 0.5 0.5 -2.0", kErr + "PUNTOS DE COLOCACION INTERNOS: NODO =           6"},
+      {"loads_collocation.dat", 38, "201 0.5 0.5 -3.0", kErr + "PUNTOS DE COLOCACION INTERNOS: NODO REPETIDO =         201"},
+      {"pile_cap_building.dat", 51, "0 0", kErr + "PILOTES DEL ENCEPADO: PILOTE SIN CONDICION DE CABEZA 4 =           2"},
+      {"pile_cap_building.dat", 56, "1", kErr + "ENCEPADOS RIGIDOS: NMAXPENCRIG =           1"},
+      {"pile_cap_building.dat", 57, "1 1", kErr + "PILOTES DEL ENCEPADO: NPENCRIG =           1"},
+      {"pile_cap_building.dat", 57, "4 1 2 3 5", kErr + "PILOTES DEL ENCEPADO: LINEA DE CARGA =           5"},
+      {"pile_cap_building.dat", 57, "4 1 2 3 3", kErr + "PILOTES DEL ENCEPADO: PILOTE EN DOS ENCEPADOS =           3"},
+      {"pile_cap_building.dat", 62, "2 0", kErr + "EDIFICIOS: NMAXPE =           0"},
+      {"pile_cap_building.dat", 63, "3", kErr + "PLANTAS DEL EDIFICIO: NFLOOR =           3"},
+      {"pile_cap_building.dat", 68, "3", kErr + "PILARES DE LA PLANTA: NPFLOOR =           3"},
+      {"pile_cap_building.dat", 69, "3 0.0 0.0 3.0E10 0.25 0.005 0.005 0.05", kErr + "REGISTRO DE PILAR: PILAR =           3"},
+      {"pile_cap_building.dat", 74, "1 2", kErr + "APOYO DE PILAR: ENCEPADO =           2"},
+      {"pile_cap_building.dat", 76, "3", kErr + "PILARES SOBRE ENCEPADO: NPIERSE =           3"},
+      {"pile_cap_building.dat", 77, "1 3", kErr + "PILARES SOBRE ENCEPADO: PILAR =           3"},
+      {"pile_cap_building.dat", 78, "-1", kErr + "CARGAS EN PLANTAS: NCARGEDIF =          -1"},
+      {"pile_cap_building.dat", 79, "2 1", kErr + "CARGA EN PLANTA: EDIFICIO =           2"},
+      {"pile_cap_building.dat", 79, "1 3", kErr + "CARGA EN PLANTA: PLANTA =           3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    expect_stop(replace_line(data(c.file), c.line, c.text), c.message);
+  }
+}
+
+TEST(InputStops, PileListedInTwoCaps) {
+  // Two caps: piles 1 and 2, then 3, 4 and again 2.
+  std::string t = replace_line(data("pile_cap_building.dat"), 60,
+                               "1.0 1.0 -1.0\n3 3 4 2\n(0,0) (0,0) (0,0) (0,0) (0,0) (0,0)\n"
+                               "1000.0 10.0 10.0 20.0\n1.0 1.0 -1.0");
+  t = replace_line(t, 57, "2 1 2");
+  t = replace_line(t, 55, "2");
+  expect_stop(t, kErr + "PILOTES DEL ENCEPADO: PILOTE EN DOS ENCEPADOS =           2");
+}
+
+TEST(InputStops, SecondLoadLineWithoutGroundEndsAsASecondAllocation) {
+  std::string t = data("pile_alone.dat");
+  t = replace_line(t, 13, "0 0\n0 0");
+  t = replace_line(t, 12, "2.0E10 1000.0 0.5 0.02 0.4\n2.0E10 1000.0 0.5 0.02 0.4");
+  t = replace_line(t, 11, "-10.0 0.0\n3 5\n0 0 0 0\n0.0 0.0\n0.0 0.0\n-1.0 0.0");
+  t = replace_line(t, 7, "1 3");
+  t = replace_line(t, 6, "1 2");
+  t = replace_line(t, 5, "1 2");
+  expect_stop(t, "Attempting to allocate already allocated variable 'x'", 2);
+}
+
 }  // namespace
-}  // namespace zk::test
+}  // namespace zk::input_test

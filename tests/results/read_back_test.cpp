@@ -11,8 +11,8 @@ namespace {
 // Reads and numbers the model of a data file and gathers a solution whose
 // entry k is (k, 0.5).
 void read_and_gather(const char* data_file, nodal_results& r) {
-  test::read_file(test::data_path(data_file));
-  test::number_system();
+  input_test::read_input_file(input_test::data_path(data_file));
+  input_test::number_system();
   farray<cplx, 2> bmat, ui_dom;
   bmat.allocate("bmat", cm.ngdl, cm.nhipmax);
   for (int k = 1; k <= cm.ngdl; ++k) bmat(k, cm.nhip) = cplx(k, 0.5);
