@@ -413,9 +413,11 @@ void add_case_terms(scatter& s, int j, int c) {
   }
 }
 
-// First equation row of the collocation point: the row family of the side
-// of its contour that lies in idom; a load-line node always uses its
-// integral equations.  The tip-load rows sit just before the first row.
+}  // namespace
+
+// The row family of the side of the contour that lies in idom; a load-line
+// node always uses its integral equations.  The tip-load rows sit just
+// before the first row.
 int collocation_row(int idom, int kcc, int nodo, int npa) {
   const int shift = npa != 0 ? 3 : 0;
   int r = 0;
@@ -424,8 +426,6 @@ int collocation_row(int idom, int kcc, int nodo, int npa) {
   if (nodo > cm.nmaxnmec) r = cm.ifila(nodo, 1) - shift;
   return r;
 }
-
-}  // namespace
 
 void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, int kcc,
               int iel, int nodo, const fmat<double, 9, 3>& vnod,

@@ -45,8 +45,9 @@ constexpr bool assemble_supports_contour_type(int icon) {
 //   fsim (9, 4): symmetry factors of the image, component 4 = pressure/flux.
 //   npa: non-zero selects the three tip-load rows just before the node's
 //         first row (first node of a load line with the tip load on).
-// Must be called with the assembly's global lock held; keeps no state and
-// allocates nothing.  Stops the run (status 1) for a type-10 contour and for
+// Adds only into rows r to r + 3 of amat and bmat, r = collocation_row(idom,
+// kcc, nodo, npa); calls that may touch one row must not run at once (the
+// loops hold a lock of those rows).  Keeps no state and allocates nothing.  Stops the run (status 1) for a type-10 contour and for
 // a collocation node without equation rows in `idom`.
 void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, int kcc,
               int iel, int nodo, const fmat<double, 9, 3>& vnod,
@@ -54,5 +55,10 @@ void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, in
               const fmat<cplx, 4, 36>& gel, const farray<cplx, 2>& ui,
               const farray<cplx, 2>& ti, const farray<cplx, 2>& xcierre,
               const farray<cplx, 2>& bcierre, const fmat<double, 9, 4>& fsim, int npa);
+
+// First equation row of collocation node `nodo` (on contour `kcc`) in
+// domain `idom`; npa non-zero selects the tip-load rows.  0 when the node
+// has no equations in idom.
+int collocation_row(int idom, int kcc, int nodo, int npa);
 
 }  // namespace zk

@@ -6,7 +6,7 @@
 // images (x mirrored, then y, then x back); the collocation points are
 // never moved.  For every collocation point of the domain the element's
 // kernel blocks are integrated (singular, near-singular or regular) and
-// scattered into the system under the global lock.
+// scattered into the system under the locks of the rows they add into.
 //
 // Determinism: the free term of a boundary node is added by the first
 // element in the serial order of the loop (contours in the domain's order,
@@ -17,8 +17,10 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bem/assemble.hpp"
@@ -39,9 +41,12 @@ namespace {
 constexpr double kTol6 = static_cast<double>(1e-6f);    // coincidence of points
 constexpr double kTolSurface = static_cast<double>(0.01f);  // water free surface
 
+class row_locks;
+
 // Per-domain facts computed serially before the contours are handed out.
 struct domain_plan {
   int idom = 0;
+  row_locks* locks = nullptr;
   medium_s med;
   std::vector<int> free_term_owner;  // element that adds the free term of a node
   std::vector<int> first_contour;    // kcc: contour through which a node is first reached
@@ -58,6 +63,60 @@ struct thread_work {
   fmat<double, 9, 4> fsim;
   double xe[9] = {}, ye[9] = {}, ze[9] = {};
   std::vector<char> nbander;
+  double lock_wait = 0.0;  // seconds blocked on the locks of the additions
+};
+
+// Seconds the threads spent blocked on the locks, summed over threads.
+double g_lock_wait = 0.0;
+
+// Locks of the additions into amat / bmat, one per stripe of four rows
+// (stripes share the locks cyclically).  An `assemble` call adds only into
+// the four rows from the first row of its collocation point, which lie in
+// at most two neighbouring stripes; the call holds the locks of both,
+// taken in increasing order, so calls of different collocation points run
+// at once while any two calls that may touch one entry are serialised.
+// Blocked time is measured only when a lock is found taken, so an
+// uncontended acquisition costs one test.
+class row_locks {
+ public:
+  row_locks() {
+    for (omp_lock_t& l : locks_) omp_init_lock(&l);
+  }
+  ~row_locks() {
+    for (omp_lock_t& l : locks_) omp_destroy_lock(&l);
+  }
+  row_locks(const row_locks&) = delete;
+  row_locks& operator=(const row_locks&) = delete;
+
+  void acquire(int r, double& wait) {
+    const auto [a, b] = cover(r);
+    take(a, wait);
+    if (b != a) take(b, wait);
+  }
+  void release(int r) {
+    const auto [a, b] = cover(r);
+    if (b != a) omp_unset_lock(&locks_[b]);
+    omp_unset_lock(&locks_[a]);
+  }
+
+ private:
+  static constexpr int kRowsPerStripe = 4;
+  static constexpr int kLocks = 512;
+
+  // The locks of rows r to r + 3, lower index first.
+  static std::pair<int, int> cover(int r) {
+    const int first = std::max(r, 1);
+    const int a = ((first - 1) / kRowsPerStripe) % kLocks, b = ((first + 2) / kRowsPerStripe) % kLocks;
+    return {std::min(a, b), std::max(a, b)};
+  }
+  void take(int k, double& wait) {
+    if (omp_test_lock(&locks_[k])) return;
+    const double t0 = omp_get_wtime();
+    omp_set_lock(&locks_[k]);
+    wait += omp_get_wtime() - t0;
+  }
+
+  omp_lock_t locks_[kLocks];
 };
 
 bool on_water_surface(int nodo) { return std::fabs(cm.z(nodo) - cm.zsl) < kTolSurface; }
@@ -86,10 +145,13 @@ void integrate_off_element(const domain_plan& p, thread_work& w, int nnod, const
   }
 }
 
-void scatter(bem_loop_data& d, const thread_work& w, int idom, int kc, int kcc, int iel, int nodo, int kflag) {
-#pragma omp critical
-  assemble(*d.amat, *d.bmat, idom, kc, kcc, iel, nodo, w.vnod, w.vnel, w.hel, w.gel, *d.ui, *d.ti, *d.xcierre,
-           *d.bcierre, w.fsim, kflag);
+void scatter(bem_loop_data& d, const domain_plan& p, thread_work& w, int kc, int kcc, int iel, int nodo,
+             int kflag) {
+  const int r = collocation_row(p.idom, kcc, nodo, kflag);
+  p.locks->acquire(r, w.lock_wait);
+  assemble(*d.amat, *d.bmat, p.idom, kc, kcc, iel, nodo, w.vnod, w.vnel, w.hel, w.gel, *d.ui, *d.ti,
+           *d.xcierre, *d.bcierre, w.fsim, kflag);
+  p.locks->release(r);
 }
 
 // Negates one coordinate (0 x, 1 y) of the element copy, its nodal normals
@@ -155,7 +217,7 @@ void node_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int kc, i
           integrate_off_element(p, w, nnod, xp, isim, iori);
         }
         simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
-        scatter(d, w, idom, kc, kcc_node, iel, nodo, 0);
+        scatter(d, p, w, kc, kcc_node, iel, nodo, 0);
       }
     }
   }
@@ -188,7 +250,7 @@ void moved_point_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, in
           integrate_off_element(p, w, nnod, xp, isim, iori);
         }
         simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
-        scatter(d, w, idom, kc, kcc, iel, nodo, 0);
+        scatter(d, p, w, kc, kcc, iel, nodo, 0);
       }
     }
   }
@@ -203,7 +265,7 @@ void internal_point_pass(bem_loop_data& d, const domain_plan& p, thread_work& w,
     const double xp[3] = {cm.xpaci(ip, 1), cm.xpaci(ip, 2), cm.xpaci(ip, 3)};
     integrate_off_element(p, w, nnod, xp, isim, iori);
     simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
-    scatter(d, w, idom, kc, kcc, iel, nodo, 0);
+    scatter(d, p, w, kc, kcc, iel, nodo, 0);
   }
 }
 
@@ -230,7 +292,7 @@ void load_line_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int 
         }
         simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
         const bool tip_load_rows = nodo == cm.nnlci(l) && kpunta == 0;
-        scatter(d, w, idom, kc, kcc, iel, nodo, tip_load_rows ? 1 : 0);
+        scatter(d, p, w, kc, kcc, iel, nodo, tip_load_rows ? 1 : 0);
         if (!tip_load_rows) break;
         kpunta = 1;  // the tip's own equations follow the tip-load rows
       }
@@ -333,9 +395,14 @@ void field_following_tips(int idom) {
 
 }  // namespace
 
+double bem_lock_wait_seconds() { return g_lock_wait; }
+void reset_bem_lock_wait() { g_lock_wait = 0.0; }
+
 void integra_contorno(int idom, bem_loop_data& d) {
+  row_locks locks;
   domain_plan p;
   p.idom = idom;
+  p.locks = &locks;
   medium_of(idom, p.med);
   plan_domain(p);
   field_following_tips(idom);
@@ -345,6 +412,8 @@ void integra_contorno(int idom, bem_loop_data& d) {
     auto w = std::make_unique<thread_work>(cm.nnmax);
 #pragma omp for schedule(dynamic, 1)
     for (int icont = 1; icont <= ncont; ++icont) integrate_contour(d, p, *w, icont);
+#pragma omp atomic
+    g_lock_wait += w->lock_wait;
   }
   water_surface_equations(d, p);
 }

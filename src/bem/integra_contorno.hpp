@@ -22,6 +22,12 @@ struct bem_loop_data {
 // Writes the boundary integral equations of domain idom into amat / bmat.
 void integra_contorno(int idom, bem_loop_data& d);
 
+// Seconds that the threads of the loop spent blocked waiting to add their
+// element blocks into the system, summed over threads and domains since the
+// last reset (read between loops, for measurements).
+double bem_lock_wait_seconds();
+void reset_bem_lock_wait();
+
 // The image signs 1, -1, 1, -1 of images 1 to 4.
 inline constexpr double signo[5] = {0.0, 1.0, -1.0, 1.0, -1.0};
 

@@ -1,0 +1,152 @@
+// Assembly and solution of one frequency of a ground-only model: the
+// vertical impedance of a rigid square foundation on a viscoelastic
+// half-space, quarter model of 900 9-node quadrilaterals in 36 contours, read
+// through the input reader and assembled by sistema_s with 8, 4, 2 and 1
+// threads.  For each thread count it prints the wall seconds of the
+// assembly and of the LU solution, the seconds the threads spent blocked on
+// the lock of the system additions (summed over threads), and the parallel
+// efficiency of the assembly T1 / (p Tp) (against the smallest thread count
+// measured when 1 is not among them).  Lock wait counts only the time
+// threads were blocked, not the additions themselves.
+//
+//   build/assembly_bench [--threads 8,4,2,1] [--no-lu] [--n 10] [--m 20] [--per-contour 25]
+#include <fcntl.h>
+#include <omp.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bem/integra_contorno.hpp"
+#include "driver/driver.hpp"
+#include "driver/stages.hpp"
+#include "square_foundation_model.hpp"
+
+namespace {
+
+struct options {
+  std::vector<int> threads = {8, 4, 2, 1};
+  bool lu = true;
+  int n = 10, m = 20, per_contour = 25;
+};
+
+options parse(int argc, char** argv) {
+  options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--no-lu") {
+      o.lu = false;
+    } else if (i + 1 == argc) {
+      break;
+    } else if (a == "--threads") {
+      o.threads.clear();
+      std::stringstream s(argv[++i]);
+      std::string t;
+      while (std::getline(s, t, ',')) o.threads.push_back(std::atoi(t.c_str()));
+    } else if (a == "--n") {
+      o.n = std::atoi(argv[++i]);
+    } else if (a == "--m") {
+      o.m = std::atoi(argv[++i]);
+    } else if (a == "--per-contour") {
+      o.per_contour = std::atoi(argv[++i]);
+    }
+  }
+  return o;
+}
+
+// Standard output of the solver (input echo, progress lines) goes to
+// /dev/null while it runs; the benchmark's own lines are printed between.
+class quiet_stdout {
+ public:
+  quiet_stdout() : saved_(dup(1)) {}
+  ~quiet_stdout() { close(saved_); }
+  void on() {
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  void off() {
+    std::fflush(stdout);
+    dup2(saved_, 1);
+  }
+
+ private:
+  int saved_;
+};
+
+std::string load_average() {
+  std::ifstream f("/proc/loadavg");
+  std::string a, b, c;
+  f >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const options o = parse(argc, argv);
+  const zk::bench::square_model mdl = zk::bench::square_foundation(1.0, 5.0, o.n, o.m, o.per_contour);
+  const std::string path = "/tmp/zk_assembly_bench_" + std::to_string(getpid()) + ".dat";
+  std::ofstream(path) << zk::bench::vertical_impedance_input(mdl, {});
+
+  quiet_stdout quiet;
+  quiet.on();
+  zk::reset_model();
+  zk::cm.inputfile = path + std::string(4096 - path.size(), ' ');
+  zk::input_s();
+  zk::mapeonew_s();
+  std::remove(path.c_str());
+  zk::cm.fr = zk::cm.ao(1) * zk::cm.frre;
+  zk::modamort();
+  zk::farray<zk::cplx, 2> amat, bmat;
+  amat.allocate("amat", zk::cm.ngdl, zk::cm.ngdl);
+  bmat.allocate("bmat", zk::cm.ngdl, zk::cm.nhipmax);
+  quiet.off();
+
+  std::printf("square foundation, quarter model: %zu elements in %zu contours, %zu nodes, %d equations\n",
+              mdl.elements.size(), mdl.contours.size(), mdl.nodes.size(), zk::cm.ngdl);
+  // Lines are printed as the thread counts are measured (in the order
+  // given: the most parallel first keeps the loaded machine's noise off
+  // the long serial run), then the table with the efficiencies.
+  struct row {
+    int p;
+    double assembly, lu, wait;
+    std::string load;
+  };
+  std::vector<row> rows;
+  for (int p : o.threads) {
+    omp_set_num_threads(p);
+    row r{p, 0.0, 0.0, 0.0, load_average()};
+    zk::reset_bem_lock_wait();
+    quiet.on();
+    double t0 = omp_get_wtime();
+    zk::sistema_s(amat, bmat, 1);
+    r.assembly = omp_get_wtime() - t0;
+    r.wait = zk::bem_lock_wait_seconds();
+    if (o.lu) {
+      t0 = omp_get_wtime();
+      zk::resol_dp(amat, bmat, zk::cm.ngdl, zk::cm.ngdl, zk::cm.nhip, zk::cm.nhipmax);
+      r.lu = omp_get_wtime() - t0;
+    }
+    quiet.off();
+    std::printf("  %d threads: assembly %.2f s, LU %.2f s, lock wait %.2f s (load average %s)\n", p, r.assembly,
+                r.lu, r.wait, r.load.c_str());
+    std::fflush(stdout);
+    rows.push_back(r);
+  }
+  const row* ref = &rows.front();
+  for (const row& r : rows)
+    if (r.p < ref->p) ref = &r;
+  std::printf("%7s %12s %10s %14s %11s   %s\n", "threads", "assembly s", "LU s", "lock wait s", "efficiency",
+              "load average");
+  for (const row& r : rows)
+    std::printf("%7d %12.2f %10.2f %14.2f %10.0f%%   %s\n", r.p, r.assembly, r.lu, r.wait,
+                100.0 * ref->assembly * ref->p / (r.p * r.assembly), r.load.c_str());
+  return 0;
+}
