@@ -7,7 +7,9 @@
 // the lock of the system additions (summed over threads), and the parallel
 // efficiency of the assembly T1 / (p Tp) (against the smallest thread count
 // measured when 1 is not among them).  Lock wait counts only the time
-// threads were blocked, not the additions themselves.
+// threads were blocked, not the additions themselves; cpu use is the
+// processor time of the assembly over p times its wall time (below 100%
+// when the threads were blocked or other jobs held the cores).
 //
 //   build/assembly_bench [--threads 8,4,2,1] [--no-lu] [--n 10] [--m 20] [--per-contour 25]
 #include <fcntl.h>
@@ -116,18 +118,20 @@ int main(int argc, char** argv) {
   // the long serial run), then the table with the efficiencies.
   struct row {
     int p;
-    double assembly, lu, wait;
+    double assembly, lu, wait, cpu;
     std::string load;
   };
   std::vector<row> rows;
   for (int p : o.threads) {
     omp_set_num_threads(p);
-    row r{p, 0.0, 0.0, 0.0, load_average()};
+    row r{p, 0.0, 0.0, 0.0, 0.0, load_average()};
     zk::reset_bem_lock_wait();
     quiet.on();
     double t0 = omp_get_wtime();
+    const double c0 = zk::cpu_seconds();
     zk::sistema_s(amat, bmat, 1);
     r.assembly = omp_get_wtime() - t0;
+    r.cpu = (zk::cpu_seconds() - c0) / (p * r.assembly);
     r.wait = zk::bem_lock_wait_seconds();
     if (o.lu) {
       t0 = omp_get_wtime();
@@ -135,18 +139,18 @@ int main(int argc, char** argv) {
       r.lu = omp_get_wtime() - t0;
     }
     quiet.off();
-    std::printf("  %d threads: assembly %.2f s, LU %.2f s, lock wait %.2f s (load average %s)\n", p, r.assembly,
-                r.lu, r.wait, r.load.c_str());
+    std::printf("  %d threads: assembly %.2f s (cpu use %.0f%%), LU %.2f s, lock wait %.2f s (load average %s)\n",
+                p, r.assembly, 100.0 * r.cpu, r.lu, r.wait, r.load.c_str());
     std::fflush(stdout);
     rows.push_back(r);
   }
   const row* ref = &rows.front();
   for (const row& r : rows)
     if (r.p < ref->p) ref = &r;
-  std::printf("%7s %12s %10s %14s %11s   %s\n", "threads", "assembly s", "LU s", "lock wait s", "efficiency",
-              "load average");
+  std::printf("%7s %12s %10s %14s %11s %8s   %s\n", "threads", "assembly s", "LU s", "lock wait s", "efficiency",
+              "cpu use", "load average before");
   for (const row& r : rows)
-    std::printf("%7d %12.2f %10.2f %14.2f %10.0f%%   %s\n", r.p, r.assembly, r.lu, r.wait,
-                100.0 * ref->assembly * ref->p / (r.p * r.assembly), r.load.c_str());
+    std::printf("%7d %12.2f %10.2f %14.2f %10.0f%% %7.0f%%   %s\n", r.p, r.assembly, r.lu, r.wait,
+                100.0 * ref->assembly * ref->p / (r.p * r.assembly), 100.0 * r.cpu, r.load.c_str());
   return 0;
 }

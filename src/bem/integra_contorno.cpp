@@ -189,10 +189,17 @@ void to_image(thread_work& w, int nnod, int isim) {
   }
 }
 
-void node_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int kc, int iori, int lado, int iel,
-               int isim) {
-  const int idom = p.idom, nnod = cm.nconec(iel);
-  for (int jc = 1; jc <= cm.ncon(idom); ++jc) {
+// The boundary nodes of the domain, each collocated once.  Which nodes are
+// collocated, at which rows and with which free term does not depend on
+// the order of the visit, so the walk starts at the integrated element's
+// own contour and wraps around: threads busy with different contours then
+// add into different rows at any one time instead of queueing for the same
+// ones in step.
+void node_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int icont, int kc, int iori, int lado,
+               int iel, int isim) {
+  const int idom = p.idom, nnod = cm.nconec(iel), ncont = cm.ncon(idom);
+  for (int step = 0; step < ncont; ++step) {
+    const int jc = (icont - 1 + step) % ncont + 1;
     const int kcc = std::abs(cm.kcon(jc, idom));
     for (int jel = cm.nei(kcc); jel <= cm.nef(kcc); ++jel) {
       for (int k = 1; k <= cm.nconec(jel); ++k) {
@@ -333,7 +340,7 @@ void integrate_contour(bem_loop_data& d, const domain_plan& p, thread_work& w, i
     for (int isim = 1; isim <= 4; ++isim) {
       to_image(w, nnod, isim);
       std::fill(w.nbander.begin(), w.nbander.end(), 0);
-      node_pass(d, p, w, kc, iori, lado, iel, isim);
+      node_pass(d, p, w, icont, kc, iori, lado, iel, isim);
       if (cm.nnci != 0) moved_point_pass(d, p, w, kc, iori, iel, isim);
       if (cm.haylc == cargas_lineales_pci) internal_point_pass(d, p, w, kc, iori, iel, isim);
       if (cm.haylc == pilotes && cm.nlcd(idom) != 0) load_line_pass(d, p, w, kc, iori, iel, isim);
