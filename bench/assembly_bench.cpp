@@ -4,7 +4,7 @@
 // through the input reader and assembled by sistema_s with 8, 4, 2 and 1
 // threads.  For each thread count it prints the wall seconds of the
 // assembly and of the LU solution, the seconds the threads spent blocked on
-// the lock of the system additions (summed over threads), and the parallel
+// the locks of the system additions (summed over threads), and the parallel
 // efficiency of the assembly T1 / (p Tp) (against the smallest thread count
 // measured when 1 is not among them).  Lock wait counts only the time
 // threads were blocked, not the additions themselves; cpu use is the

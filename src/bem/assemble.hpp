@@ -47,8 +47,9 @@ constexpr bool assemble_supports_contour_type(int icon) {
 //         first row (first node of a load line with the tip load on).
 // Adds only into rows r to r + 3 of amat and bmat, r = collocation_row(idom,
 // kcc, nodo, npa); calls that may touch one row must not run at once (the
-// loops hold a lock of those rows).  Keeps no state and allocates nothing.  Stops the run (status 1) for a type-10 contour and for
-// a collocation node without equation rows in `idom`.
+// loops hold a lock of those rows).  Keeps no state and allocates nothing.
+// Stops the run (status 1) for a type-10 contour and for a collocation node
+// without equation rows in `idom`.
 void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, int kcc,
               int iel, int nodo, const fmat<double, 9, 3>& vnod,
               const fmat<double, 9, 3>& vnel, const fmat<cplx, 4, 36>& hel,
