@@ -1,10 +1,12 @@
 // Builders of small whole-model input files for end-to-end runs: quarter
 // models of a rigid disk on the surface of a half-space, meshed with 9-node
-// quadrilaterals, and closed bodies in a full space.
+// quadrilaterals, and closed bodies in a full space; the input files of
+// such models.
 #pragma once
 
 #include <array>
 #include <cmath>
+#include <complex>
 #include <map>
 #include <sstream>
 #include <string>
@@ -90,6 +92,44 @@ inline mesh_t disk_on_halfspace(double a, double r_out, int n, int m, bool doubl
   return mesh;
 }
 
+// Turns every element so that its normal d/di x d/dj (at the centre node,
+// from the corner nodes) points away from the point (cx, cy, cz).
+inline void orient_outward(mesh_t& mesh, double cx, double cy, double cz) {
+  auto at = [&](int k) { return mesh.nodes[static_cast<std::size_t>(k - 1)]; };
+  for (auto& e : mesh.elements) {
+    const node_t p1 = at(e[0]), p3 = at(e[2]), p7 = at(e[6]), p9 = at(e[8]);
+    const double u[3] = {p3.x - p1.x, p3.y - p1.y, p3.z - p1.z}, v[3] = {p7.x - p1.x, p7.y - p1.y, p7.z - p1.z};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    if (n[0] * (p9.x - cx) + n[1] * (p9.y - cy) + n[2] * (p9.z - cz) < 0)
+      e = {e[0], e[7], e[6], e[5], e[4], e[3], e[2], e[1], e[8]};
+  }
+}
+
+// Quarter (x >= 0, y >= 0) of the sphere of radius a centred at (0, 0, zc),
+// one contour with outward normals: the central projection of a cube whose
+// faces carry 2n x 2n elements of equal angle.  The mirror images in x = 0
+// and y = 0 complete the sphere.
+inline mesh_t sphere_quarter(double a, double zc, int n) {
+  mesh_t mesh;
+  std::map<std::array<long long, 3>, int> at;
+  auto node = [&](double cx, double cy, double cz) {
+    const double s = a / std::sqrt(cx * cx + cy * cy + cz * cz);
+    const std::array<long long, 3> key = {std::llround(cx * 1e9), std::llround(cy * 1e9), std::llround(cz * 1e9)};
+    auto it = at.find(key);
+    if (it != at.end()) return it->second;
+    return at[key] = mesh.add_node(cx * s, cy * s, zc + cz * s);
+  };
+  // Cube coordinate of grid line i, i = -2n..2n across a whole face.
+  auto c = [&](int i) { return i == 0 ? 0.0 : std::tan(M_PI / 4 * i / (2.0 * n)); };
+  mesh.add_grid(n, 2 * n, [&](int i, int j) { return node(1.0, c(i), c(j - 2 * n)); });  // face x = 1
+  mesh.add_grid(n, 2 * n, [&](int i, int j) { return node(c(i), 1.0, c(j - 2 * n)); });  // face y = 1
+  mesh.add_grid(n, n, [&](int i, int j) { return node(c(i), c(j), 1.0); });             // face z = 1
+  mesh.add_grid(n, n, [&](int i, int j) { return node(c(i), c(j), -1.0); });            // face z = -1
+  orient_outward(mesh, 0.0, 0.0, zc);
+  mesh.contour_ranges = {{1, static_cast<int>(mesh.elements.size())}};
+  return mesh;
+}
+
 // Symmetry signs (row 1: mirror in y = 0, row 2: mirror in x = 0) of the
 // field of each impedance motion of a foundation symmetric about both planes.
 inline std::array<std::array<double, 4>, 2> impedance_signs(int iproblemtype) {
@@ -123,16 +163,47 @@ struct surface_loading {
   std::vector<int> output_nodes;
 };
 
-// The input file of a model whose contour 1 is a viscoelastic boundary
-// (contorno_e) with the given codes and values and whose other contours
-// are free surface.
-inline std::string surface_input(const mesh_t& mesh, const impedance_run& r, const surface_loading& load) {
+// Everything of a whole-model input file beyond the mesh: one domain
+// bounded by the mesh's contours, their types and boundary values, the
+// symmetry signs, an optional incident wave and the output selection.
+struct model_spec {
+  std::vector<double> a0 = {0.01};
+  double frre = 1.0;
+  std::string media;                 // medium-type and medium records of domain 1 (see the helpers below)
+  std::vector<int> domain_contours;  // signed contour list of domain 1; empty: every contour, as meshed
+  std::vector<int> contour_types;    // one per contour of the mesh
+  // (code, value) records of the components of each boundary contour
+  // (types 11 to 15); empty for the other types.
+  std::vector<std::vector<std::pair<int, std::complex<double>>>> contour_values;
+  std::array<std::array<double, 4>, 2> alfa = impedance_signs(1);
+  std::string strata;             // strata records, present with an incident wave
+  std::string problem = "0\n";    // problem type, with the impedance records when above 0
+  bool all_output_nodes = false;  // output node count -1: every mesh node
+  std::vector<int> output_nodes;
+};
+
+inline std::string solid_media(double g, double nu, double damping, double rho, const std::string& wave = "") {
   std::ostringstream f;
   f.precision(17);
-  f << "1 " << r.a0.size() << " " << r.frre << "\n";
-  for (double v : r.a0) f << v << " ";
-  f << "\n1 2\n1 0\n";
-  f << "1 " << r.g << " " << r.nu << " " << r.damping << " " << r.rho << " 0\n";
+  f << "1 2\n1 0\n1 " << g << " " << nu << " " << damping << " " << rho << " " << (wave.empty() ? 0 : 1) << "\n"
+    << wave;
+  return f.str();
+}
+
+// Plain water of density rof and wave speed cw, free surface at z = zsl.
+inline std::string water_media(double rof, std::complex<double> cw, double zsl) {
+  std::ostringstream f;
+  f.precision(17);
+  f << "1 3\n1 0\n1 " << rof << " " << cw.real() << " " << cw.imag() << " " << zsl << "\n";
+  return f.str();
+}
+
+inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
+  std::ostringstream f;
+  f.precision(17);
+  f << "1 " << m.a0.size() << " " << m.frre << "\n";
+  for (double v : m.a0) f << v << " ";
+  f << "\n" << m.media;
   f << mesh.nodes.size() << " " << mesh.nodes.size() << "\n";
   for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
     f << k + 1 << " " << mesh.nodes[k].x << " " << mesh.nodes[k].y << " " << mesh.nodes[k].z << "\n";
@@ -148,21 +219,51 @@ inline std::string surface_input(const mesh_t& mesh, const impedance_run& r, con
     auto [a, b] = mesh.contour_ranges[c];
     f << c + 1 << " " << b - a + 1 << " " << a << " " << b << "\n";
   }
-  f << "1 " << nc;
-  for (std::size_t c = 0; c < nc; ++c) f << " " << c + 1;
+  std::vector<int> kcon = m.domain_contours;
+  if (kcon.empty())
+    for (std::size_t c = 0; c < nc; ++c) kcon.push_back(static_cast<int>(c) + 1);
+  f << "1 " << kcon.size();
+  for (int c : kcon) f << " " << c;
   f << "\n";
-  f << "1 12\n";
-  for (std::size_t c = 1; c < nc; ++c) f << c + 1 << " 22\n";
-  for (int k = 0; k < 3; ++k) f << "1 " << load.kode[k] << " (" << load.value[k] << ", 0.0)\n";
-  for (const auto& row : load.alfa) f << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << "\n";
+  for (std::size_t c = 0; c < nc; ++c) f << c + 1 << " " << m.contour_types[c] << "\n";
+  for (std::size_t c = 0; c < nc; ++c)
+    if (c < m.contour_values.size())
+      for (const auto& [code, v] : m.contour_values[c]) f << c + 1 << " " << code << " (" << v.real() << ", " << v.imag() << ")\n";
+  for (const auto& row : m.alfa) f << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << "\n";
   f << "0\n";  // moved collocation points
-  f << load.iproblemtype << "\n";
-  if (load.iproblemtype > 0) f << "0 0 0\n1\n1\n" << r.restatica << "\n";
+  f << m.strata << m.problem;
   f << "0\n";  // no load lines
-  f << load.output_nodes.size() << "\n";
-  for (int n : load.output_nodes) f << n << "\n";
+  if (m.all_output_nodes) {
+    f << "-1\n";
+  } else {
+    f << m.output_nodes.size() << "\n";
+    for (int n : m.output_nodes) f << n << "\n";
+  }
   f << "0\n";  // no internal points
   return f.str();
+}
+
+// The input file of a model whose contour 1 is a viscoelastic boundary
+// (contorno_e) with the given codes and values and whose other contours
+// are free surface.
+inline std::string surface_input(const mesh_t& mesh, const impedance_run& r, const surface_loading& load) {
+  model_spec m;
+  m.a0 = r.a0;
+  m.frre = r.frre;
+  m.media = solid_media(r.g, r.nu, r.damping, r.rho);
+  m.contour_types.assign(mesh.contour_ranges.size(), 22);
+  m.contour_types[0] = 12;
+  m.contour_values.resize(1);
+  for (int k = 0; k < 3; ++k) m.contour_values[0].push_back({load.kode[k], load.value[k]});
+  m.alfa = load.alfa;
+  if (load.iproblemtype > 0) {
+    std::ostringstream p;
+    p.precision(17);
+    p << load.iproblemtype << "\n0 0 0\n1\n1\n" << r.restatica << "\n";
+    m.problem = p.str();
+  }
+  m.output_nodes = load.output_nodes;
+  return model_input(mesh, m);
 }
 
 // The input file of an impedance run: the foundation (contour 1) moves

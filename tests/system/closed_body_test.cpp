@@ -1,0 +1,97 @@
+// Whole runs of closed bodies in a full space, modelled as the quarter
+// x >= 0, y >= 0 of a sphere with the symmetry signs of the prescribed
+// field: a rigid translation of the sphere's surface (interior and exterior
+// elastic domains) and a uniform pressure on the surface of a water sphere,
+// against their closed-form boundary tractions and fluxes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+
+#include "system/mesh_builder.hpp"
+#include "system/run_files.hpp"
+#include "test_support.hpp"
+
+namespace zk {
+namespace {
+
+using cplx = std::complex<double>;
+
+std::map<int, test::node_result> run_model(const test::mesh_t& mesh, const test::model_spec& m, const std::string& name) {
+  const std::string dir = test::scratch_dir(name);
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, m);
+  auto res = test::run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(res.status, 0) << res.err;
+  return test::read_boundary_nodes(dir + "/model.dat.sn.txt");
+}
+
+// A rigid sphere of radius a displaced by U in an elastic full space meets
+// a uniform traction along U.  Its static value follows from the stiffness
+// K0 = 24 pi G a (1 - nu) / (5 - 6 nu); at low frequency the sphere radiates
+// like a point force K0 U, whose radiated power gives the damping
+// Im K = w K0^2 (1/cP^3 + 2/cS^3) / (12 pi rho).  Inside the sphere the same
+// motion is a rigid-body motion and carries no traction (to the inertia
+// terms, of order rho w^2 a U).
+TEST(ClosedBodyRuns, RigidTranslationOfASphere) {
+  const double a = 1.0, g = 1.0, nu = 0.25, rho = 1.0, zc = -3.0, w = 0.01;
+  const auto mesh = test::sphere_quarter(a, zc, 2);
+  const double k0 = 24 * M_PI * g * a * (1 - nu) / (5 - 6 * nu);
+  const double cs = std::sqrt(g / rho), cp = cs * std::sqrt((2 - 2 * nu) / (1 - 2 * nu));
+  const double damping = w * k0 * k0 * (1 / std::pow(cp, 3) + 2 / std::pow(cs, 3)) / (12 * M_PI * rho);
+  const cplx outside = cplx(k0, damping) / (4 * M_PI * a * a);
+  struct Case {
+    int axis;         // 0: x, 2: z
+    int orientation;  // +1: the interior of the sphere, -1: the space around it
+    cplx traction;    // expected traction along the axis, per unit displacement
+    double tol;       // in units of G U / a
+  } cases[] = {{2, 1, 0.0, 2e-4}, {0, -1, outside, 8e-3}};
+  for (const auto& c : cases) {
+    test::model_spec m;
+    m.a0 = {w};
+    m.media = test::solid_media(g, nu, 0.0, rho);
+    m.domain_contours = {c.orientation};
+    m.contour_types = {12};
+    m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}}};
+    m.contour_values[0][static_cast<std::size_t>(c.axis)].second = 1.0;
+    m.alfa = test::impedance_signs(c.axis == 2 ? 1 : 5);
+    m.all_output_nodes = true;
+    const auto v = run_model(mesh, m, "sphere");
+    ASSERT_EQ(v.size(), mesh.nodes.size());
+    double worst = 0;
+    for (const auto& [n, r] : v)
+      for (std::size_t k = 0; k < 3; ++k) {
+        const bool along = static_cast<int>(k) == c.axis;
+        ASSERT_EQ(r.u[k], cplx(along ? 1.0 : 0.0, 0.0)) << "node " << n;
+        worst = std::max(worst, std::abs(r.t[k] - (along ? c.traction : 0.0)));
+      }
+    EXPECT_LT(worst, c.tol) << "axis " << c.axis << " orientation " << c.orientation;
+  }
+}
+
+// Water inside a sphere of radius a whose surface carries the pressure p0:
+// p = p0 sin(k r) / (k r) / (sin(k a) / (k a)), so the outward flux is
+// dp/dn = p0 (k cot(k a) - 1/a) on the whole surface.  The free water
+// surface above the sphere leaves the interior field unchanged.
+TEST(ClosedBodyRuns, WaterSphereUnderUniformPressure) {
+  const double a = 1.0, zc = -3.0, cw = 1.0, p0 = 2.0;
+  const auto mesh = test::sphere_quarter(a, zc, 2);
+  for (double ka : {0.01, 1.0}) {
+    test::model_spec m;
+    m.a0 = {ka * cw / a};
+    m.media = test::water_media(1.5, cw, 0.0);
+    m.contour_types = {13};
+    m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, p0}}};
+    m.alfa = {{{1, 1, 1, 1}, {1, 1, 1, 1}}};
+    m.all_output_nodes = true;
+    const auto v = run_model(mesh, m, "water_sphere");
+    ASSERT_EQ(v.size(), mesh.nodes.size());
+    const double k = ka / a, flux = p0 * (k / std::tan(ka) - 1 / a);
+    double worst = 0;
+    for (const auto& [n, r] : v) worst = std::max(worst, std::abs(r.un - flux));
+    EXPECT_LT(worst, 0.01 * p0 / a) << "ka = " << ka;
+  }
+}
+
+}  // namespace
+}  // namespace zk
