@@ -1,0 +1,134 @@
+// Whole runs of incident plane waves on a flat free surface with no
+// structure: the computed surface motion is the free field of the
+// half-space (the scattered field vanishes), to rounding, whatever the mesh
+// truncation, because the free field carries no traction on the surface.
+// The free field is formed here from the plane waves and their reflection
+// at the traction-free surface, then reduced to the part with the symmetry
+// of the quarter model.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <fstream>
+
+#include "system/mesh_builder.hpp"
+#include "system/run_files.hpp"
+#include "test_support.hpp"
+
+namespace zk {
+namespace {
+
+using cplx = std::complex<double>;
+using vec3 = std::array<cplx, 3>;
+const cplx I(0.0, 1.0);
+
+struct elastic_medium {
+  double g = 1.0, nu = 0.25, damping = 0.05, rho = 1.0;
+  cplx mu() const { return g * cplx(1.0, 2.0 * damping); }
+  cplx lambda() const { return 2.0 * mu() * nu / (1.0 - 2.0 * nu); }
+  cplx ks(double w) const { return w * std::sqrt(rho / mu()); }
+  cplx kp(double w) const { return w * std::sqrt(rho / (lambda() + 2.0 * mu())); }
+};
+
+// Surface motion (along the horizontal direction of propagation, vertical)
+// of a P wave of unit amplitude arriving at angle theta from the horizontal,
+// with the P and SV waves it reflects: their amplitudes make the normal and
+// shear stresses of the surface vanish.
+std::array<cplx, 2> p_wave_surface_motion(const elastic_medium& m, double w, double theta) {
+  const cplx kp = m.kp(w), ks = m.ks(w), mu = m.mu(), la = m.lambda();
+  const cplx xi = kp * std::cos(theta), eta_p = kp * std::sin(theta), eta_s = std::sqrt(ks * ks - xi * xi);
+  struct wave {
+    cplx kh, kz, dh, dz;  // wave vector and polarisation, horizontal and vertical parts
+  };
+  const wave inc{xi, eta_p, xi / kp, eta_p / kp}, refl_p{xi, -eta_p, xi / kp, -eta_p / kp},
+      refl_s{xi, -eta_s, eta_s / ks, xi / ks};
+  // Stresses zz and zh of exp(-i k.x) d at the surface.
+  auto szz = [&](const wave& v) { return -I * (la * (v.kh * v.dh + v.kz * v.dz) + 2.0 * mu * v.kz * v.dz); };
+  auto szh = [&](const wave& v) { return -I * mu * (v.kz * v.dh + v.kh * v.dz); };
+  // B szz(P) + C szz(S) = -szz(inc), likewise for szh.
+  const cplx a11 = szz(refl_p), a12 = szz(refl_s), a21 = szh(refl_p), a22 = szh(refl_s);
+  const cplx b1 = -szz(inc), b2 = -szh(inc), det = a11 * a22 - a12 * a21;
+  const cplx amp_p = (b1 * a22 - a12 * b2) / det, amp_s = (a11 * b2 - a21 * b1) / det;
+  return {inc.dh + amp_p * refl_p.dh + amp_s * refl_s.dh, inc.dz + amp_p * refl_p.dz + amp_s * refl_s.dz};
+}
+
+struct wave_case {
+  std::string type;       // "SH" or "P"
+  bool vertical;          // through the strata, or oblique in a half-space
+  std::vector<std::array<double, 2>> angles;  // theta, phi in degrees, one pair per hypothesis
+  int symmetry;           // signs of the motion of this impedance type
+};
+
+// Free-field surface displacement at (x, y) of the last hypothesis, before
+// the symmetry reduction.
+vec3 free_field(const wave_case& c, const elastic_medium& m, double w, double x, double y) {
+  if (c.vertical) return c.type == "SH" ? vec3{0.0, 1.0, 0.0} : vec3{0.0, 0.0, 1.0};
+  const double theta = c.angles.back()[0] * M_PI / 180, phi = c.angles.back()[1] * M_PI / 180;
+  const double hx = std::sin(phi), hy = std::cos(phi);  // horizontal direction of propagation
+  if (c.type == "SH") {
+    const cplx phase = std::exp(-I * m.ks(w) * std::cos(theta) * (hx * x + hy * y));
+    return {std::cos(phi) * phase, -std::sin(phi) * phase, 0.0};  // unit amplitude at the surface
+  }
+  const cplx phase = std::exp(-I * m.kp(w) * std::cos(theta) * (hx * x + hy * y));
+  const auto s = p_wave_surface_motion(m, w, theta);
+  return {s[0] * hx * phase, s[0] * hy * phase, s[1] * phase};
+}
+
+// The part of a field with the symmetry of the signs alfa: the mean of the
+// field and its three mirror images, each carrying its signs.
+vec3 symmetric_part(const wave_case& c, const elastic_medium& m, double w, double x, double y,
+                    const std::array<std::array<double, 4>, 2>& alfa) {
+  vec3 sum{};
+  for (int sx : {1, -1})
+    for (int sy : {1, -1}) {
+      const vec3 u = free_field(c, m, w, sx * x, sy * y);
+      for (std::size_t k = 0; k < 3; ++k)
+        sum[k] += 0.25 * u[k] * (sy < 0 ? alfa[0][k] : 1.0) * (sx < 0 ? alfa[1][k] : 1.0);
+    }
+  return sum;
+}
+
+TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
+  const elastic_medium m;
+  const double w = 0.8;
+  const auto mesh = test::disk_on_halfspace(1.0, 4.0, 1, 2, false);
+  const wave_case cases[] = {
+      {"SH", true, {}, 2},
+      {"P", true, {}, 1},
+      {"SH", false, {{60.0, 30.0}}, 5},
+      {"P", false, {{70.0, 0.0}, {45.0, 20.0}}, 2},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream wave;
+    wave.precision(17);
+    wave << c.angles.size() + (c.vertical ? 1 : 0) << " " << c.type << " 0.0 " << (c.vertical ? 1 : 0) << "\n";
+    for (std::size_t h = 0; h < c.angles.size(); ++h) wave << h + 1 << " " << c.angles[h][0] << " " << c.angles[h][1] << "\n";
+    test::model_spec spec;
+    spec.a0 = {w};
+    spec.media = test::solid_media(m.g, m.nu, m.damping, m.rho, wave.str());
+    spec.contour_types = {22, 22};
+    spec.alfa = test::impedance_signs(c.symmetry);
+    spec.strata = "1\n1\n";
+    spec.all_output_nodes = true;
+    const std::string dir = test::scratch_dir("wave");
+    std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
+    const auto res = test::run_solver({"-f", "model.dat"}, dir);
+    ASSERT_EQ(res.status, 0) << res.err;
+    const auto v = test::read_boundary_nodes(dir + "/model.dat.sn.txt");
+    ASSERT_EQ(v.size(), mesh.nodes.size());
+    double worst = 0, largest = 0;
+    for (const auto& [n, r] : v) {
+      const vec3 expected = symmetric_part(c, m, w, r.x, r.y, spec.alfa);
+      for (std::size_t k = 0; k < 3; ++k) {
+        worst = std::max(worst, std::abs(r.u[k] - expected[k]));
+        largest = std::max(largest, std::abs(expected[k]));
+      }
+    }
+    EXPECT_LT(worst, 1e-8) << c.type << (c.vertical ? " vertical" : " oblique");
+    EXPECT_GT(largest, 0.5) << c.type;
+  }
+}
+
+}  // namespace
+}  // namespace zk
