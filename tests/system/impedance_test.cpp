@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,30 +40,77 @@ std::pair<std::vector<impedance_value>, std::vector<impedance_value>> run_impeda
   return {read_impedance_file(dir + "/fort.7"), read_impedance_file(dir + "/fort.8")};
 }
 
-TEST(ImpedanceRuns, StaticStiffnessesOfARigidDisk) {
-  const double a = 1.0, g = 1.0, nu = 0.25;
-  const auto mesh = test::disk_on_halfspace(a, std::getenv("ZR") ? atof(std::getenv("ZR")) : 8.0 * a, std::getenv("ZN") ? atoi(std::getenv("ZN")) : 3, std::getenv("ZM") ? atoi(std::getenv("ZM")) : 6);
-  struct Case {
-    int type;
-    double closed_form;  // in units of G a or G a^3
-    double tol;
-  } cases[] = {
-      {1, 4.0 / (1 - nu), 0.05},
-      {5, 8.0 / (2 - nu), 0.05},
-      {2, 8.0 / (2 - nu), 0.05},
-      {3, 8.0 / (3 * (1 - nu)), 0.06},
-      {4, 16.0 / 3.0, 0.05},
-  };
-  for (const auto& c : cases) {
-    test::impedance_run r;
-    r.g = g;
-    r.nu = nu;
-    r.iproblemtype = c.type;
-    auto [k, x] = run_impedance(mesh, r, "disk" + std::to_string(c.type));
-    ASSERT_EQ(k.size(), 1u);
-    EXPECT_NEAR(k[0].re / c.closed_form, 1.0, c.tol) << "motion " << c.type << ": " << k[0].re;
-    std::printf("motion %d ratio %.4f im %.3e\n", c.type, k[0].re / c.closed_form, k[0].im);
+// Closed-form static stiffnesses of a rigid disk (units G a and G a^3).  The
+// foundation is welded to the ground; at nu close to 1/2 the coupling of
+// normal and shear tractions vanishes and the welded disk has the stiffness
+// of the smooth one.
+double disk_stiffness(int type, double nu) {
+  switch (type) {
+    case 1: return 4.0 / (1 - nu);
+    case 2: case 5: return 8.0 / (2 - nu);
+    case 3: case 6: return 8.0 / (3 * (1 - nu));
+    case 4: return 16.0 / 3.0;
   }
+  return 0;
+}
+
+test::impedance_run static_run(int type, double nu) {
+  test::impedance_run r;
+  r.g = 1.0;
+  r.nu = nu;
+  r.iproblemtype = type;
+  return r;
+}
+
+TEST(ImpedanceRuns, StaticStiffnessesOfARigidDisk) {
+  const double nu = 0.45;
+  const auto mesh = test::disk_on_halfspace(1.0, 8.0, 3, 6);
+  for (int type : {1, 2, 3, 4, 5, 6}) {
+    auto [k, x] = run_impedance(mesh, static_run(type, nu), "disk" + std::to_string(type));
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].a0, 0.01);
+    EXPECT_NEAR(k[0].re / disk_stiffness(type, nu), 1.0, 0.025) << "motion " << type;
+    // The pairs of horizontal and rocking motions are coupled; their
+    // coupling terms obey reciprocity (checked below), the others have none.
+    EXPECT_EQ(x.size(), (type == 1 || type == 4) ? 0u : 1u) << "motion " << type;
+  }
+}
+
+TEST(ImpedanceRuns, ErrorFallsAsTheMeshIsRefined) {
+  for (int type : {1, 3}) {
+    double err[2];
+    for (int i = 0; i < 2; ++i) {
+      const auto mesh = test::disk_on_halfspace(1.0, 8.0, 2 + 2 * i, 6 + 2 * i);
+      auto [k, x] = run_impedance(mesh, static_run(type, 0.45), "refine" + std::to_string(type * 10 + i));
+      ASSERT_EQ(k.size(), 1u);
+      err[i] = std::fabs(k[0].re / disk_stiffness(type, 0.45) - 1.0);
+    }
+    EXPECT_LT(err[1], 0.7 * err[0]) << "motion " << type;
+  }
+}
+
+TEST(ImpedanceRuns, WeldedDiskAtModeratePoissonRatio) {
+  // Vertical stiffness of a welded rigid disk: 4 G a ln(3 - 4 nu) / (1 - 2 nu),
+  // about 4% above the smooth disk at nu = 1/4.
+  const double nu = 0.25;
+  const auto mesh = test::disk_on_halfspace(1.0, 8.0, 3, 6);
+  auto [k, x] = run_impedance(mesh, static_run(1, nu), "welded");
+  ASSERT_EQ(k.size(), 1u);
+  EXPECT_NEAR(k[0].re / (4.0 * std::log(3 - 4 * nu) / (1 - 2 * nu)), 1.0, 0.02);
+}
+
+TEST(ImpedanceRuns, CouplingTermsAreReciprocal) {
+  // The moment of a unit slide equals the force of a unit rotation about the
+  // same point; the collocation method is not symmetric, so the two agree to
+  // the discretisation error.
+  const auto mesh = test::disk_on_halfspace(1.0, 8.0, 3, 6);
+  auto sliding = static_run(5, 0.3), rocking = static_run(6, 0.3);
+  auto [ks, xs] = run_impedance(mesh, sliding, "slide");
+  auto [kr, xr] = run_impedance(mesh, rocking, "rock");
+  ASSERT_EQ(xs.size(), 1u);
+  ASSERT_EQ(xr.size(), 1u);
+  EXPECT_GT(std::fabs(xs[0].re), 0.05 * ks[0].re);
+  EXPECT_NEAR(xs[0].re / xr[0].re, 1.0, 0.05);
 }
 
 }  // namespace
@@ -87,7 +135,7 @@ std::map<int, std::vector<double>> read_node_results(const std::string& path) {
 
 TEST(SurfaceLoadRuns, UniformPressureOnACircleMatchesBoussinesq) {
   const double a = 1.0, g = 1.0, nu = 0.25, p = 1.0;
-  const int n = std::getenv("ZN") ? atoi(std::getenv("ZN")) : 3;
+  const int n = 3;
   const auto mesh = test::disk_on_halfspace(a, 8.0 * a, n, 6);
   test::impedance_run r;
   r.g = g;
@@ -104,7 +152,6 @@ TEST(SurfaceLoadRuns, UniformPressureOnACircleMatchesBoussinesq) {
   auto v = read_node_results(dir + "/model.dat.sn.txt");
   ASSERT_EQ(v.size(), 2u);
   const double w0 = -p * a * (1 - nu) / g, wa = 2.0 / M_PI * w0;
-  std::printf("centre %.5f (%.5f) edge %.5f (%.5f)\n", v[centre][11], w0, v[edge][11], wa);
   EXPECT_NEAR(v[centre][11] / w0, 1.0, 0.03);
   EXPECT_NEAR(v[edge][11] / wa, 1.0, 0.03);
 }

@@ -58,8 +58,11 @@ inline mesh_t disk_on_halfspace(double a, double r_out, int n, int m, bool doubl
   mesh_t mesh;
   const int nn = 2 * n;
   std::map<std::pair<int, int>, int> disk;
+  // Elements shrink towards the rim, where the tractions under a rigid
+  // foundation are singular.
+  auto graded = [&](int i) { return 1.0 - std::pow(1.0 - double(i) / nn, 1.5); };
   auto disk_xy = [&](int i, int j) {
-    const double u = double(i) / nn, v = double(j) / nn;
+    const double u = graded(i), v = graded(j);
     return std::array<double, 2>{a * u * std::sqrt(1 - v * v / 2), a * v * std::sqrt(1 - u * u / 2)};
   };
   for (int j = 0; j <= nn; ++j)
@@ -72,10 +75,13 @@ inline mesh_t disk_on_halfspace(double a, double r_out, int n, int m, bool doubl
   // Rim of the disk from the x axis to the y axis, 4n + 1 nodes.
   std::vector<int> rim;
   for (int s = 0; s <= 2 * nn; ++s) rim.push_back(s <= nn ? disk.at({nn, s}) : disk.at({2 * nn - s, nn}));
-  // Radii of the ring nodes: geometric element ends, midside nodes halfway.
+  // Radii of the ring nodes: element ends growing geometrically from the
+  // size of the disk's last element at the rim, midside nodes halfway.
   std::vector<double> rad(static_cast<std::size_t>(2 * m + 1));
-  const double q = std::pow(r_out / a, 1.0 / m);
-  for (int k = 0; k <= m; ++k) rad[static_cast<std::size_t>(2 * k)] = a * std::pow(q, k);
+  const double h0 = a * (1.0 - graded(nn - 2));
+  double q = 1.5;
+  for (int it = 0; it < 200; ++it) q = std::pow(1.0 + (r_out - a) * (q - 1.0) / h0, 1.0 / m);
+  for (int k = 0; k <= m; ++k) rad[static_cast<std::size_t>(2 * k)] = a + h0 * (std::pow(q, k) - 1.0) / (q - 1.0);
   for (int k = 0; k < m; ++k)
     rad[static_cast<std::size_t>(2 * k + 1)] = 0.5 * (rad[static_cast<std::size_t>(2 * k)] + rad[static_cast<std::size_t>(2 * k + 2)]);
   std::map<std::pair<int, int>, int> ring;
