@@ -50,7 +50,7 @@ TEST(ClosedBodyRuns, RigidTranslationOfASphere) {
     test::model_spec m;
     m.a0 = {w};
     m.media = test::solid_media(g, nu, 0.0, rho);
-    m.domain_contours = {c.orientation};
+    m.domains = {{c.orientation}};
     m.contour_types = {12};
     m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}}};
     m.contour_values[0][static_cast<std::size_t>(c.axis)].second = 1.0;

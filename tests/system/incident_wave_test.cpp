@@ -92,7 +92,7 @@ vec3 symmetric_part(const wave_case& c, const elastic_medium& m, double w, doubl
 TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
   const elastic_medium m;
   const double w = 0.8;
-  const auto mesh = test::disk_on_halfspace(1.0, 4.0, 1, 2, false);
+  const auto mesh = test::flat_square(4.0, 3);
   const wave_case cases[] = {
       {"SH", true, {}, 2},
       {"P", true, {}, 1},
@@ -127,6 +127,53 @@ TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
     }
     EXPECT_LT(worst, 1e-8) << c.type << (c.vertical ? " vertical" : " oblique");
     EXPECT_GT(largest, 0.5) << c.type;
+  }
+}
+
+// A layer of thickness h over a half-space, both meshed as flat quarter
+// squares (the free surface and the interface): a vertical wave whose surface
+// motion is 1 moves the interface by cos(k1 h), k1 the wave number of the
+// layer, and the layer's traction there (outward normal pointing down) is
+// -M1 k1 sin(k1 h), M1 the shear modulus (SH) or the P-wave modulus (P).
+TEST(IncidentWaveRuns, LayerOverAHalfSpaceMovesWithTheLayeredFreeField) {
+  const elastic_medium layer{1.0, 0.25, 0.05, 1.0}, base{4.0, 0.3, 0.02, 1.2};
+  const double w = 1.0, h = 1.0;
+  const auto surface = test::flat_square(3.0, 3);
+  auto mesh = surface;
+  test::append_lowered(mesh, surface, h);
+  for (const std::string type : {"SH", "P"}) {
+    const std::size_t axis = type == "SH" ? 1 : 2;
+    auto domain = [&](const elastic_medium& e, double top) {
+      std::ostringstream wave;
+      wave << "1 " << type << " " << top << " 1\n";
+      return test::solid_domain{e.g, e.nu, e.damping, e.rho, wave.str()};
+    };
+    test::model_spec spec;
+    spec.a0 = {w};
+    spec.media = test::solid_media({domain(layer, 0.0), domain(base, -h)});
+    spec.domains = {{1, -2}, {2}};
+    spec.contour_types = {22, 7};
+    spec.alfa = test::impedance_signs(type == "SH" ? 2 : 1);
+    spec.strata = "2\n1 2\n";
+    spec.all_output_nodes = true;
+    const std::string dir = test::scratch_dir("layer");
+    std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
+    const auto res = test::run_solver({"-f", "model.dat"}, dir);
+    ASSERT_EQ(res.status, 0) << res.err;
+    const auto v = test::read_boundary_nodes(dir + "/model.dat.sn.txt");
+    ASSERT_EQ(v.size(), mesh.nodes.size());
+    const cplx k1 = type == "SH" ? layer.ks(w) : layer.kp(w);
+    const cplx m1 = type == "SH" ? layer.mu() : layer.lambda() + 2.0 * layer.mu();
+    double worst = 0;
+    for (const auto& [n, r] : v) {
+      const bool on_surface = n <= static_cast<int>(surface.nodes.size());
+      const cplx u = on_surface ? 1.0 : std::cos(k1 * h), t = on_surface ? 0.0 : -m1 * k1 * std::sin(k1 * h);
+      for (std::size_t k = 0; k < 3; ++k) {
+        worst = std::max(worst, std::abs(r.u[k] - (k == axis ? u : 0.0)));
+        worst = std::max(worst, std::abs(r.t[k] - (k == axis ? t : 0.0)));
+      }
+    }
+    EXPECT_LT(worst, 1e-8) << type;
   }
 }
 

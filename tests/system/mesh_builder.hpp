@@ -98,6 +98,32 @@ inline mesh_t disk_on_halfspace(double a, double r_out, int n, int m, bool doubl
   return mesh;
 }
 
+// Quarter (x >= 0, y >= 0) of a flat square surface z = 0 of half-side
+// `side`, n x n equal elements, normals up: one contour.  Unlike the
+// quarter disk, no element has a straight angle at a corner, so the normal
+// is defined at every node.
+inline mesh_t flat_square(double side, int n) {
+  mesh_t mesh;
+  const double h = side / (2 * n);
+  std::vector<int> id;
+  for (int j = 0; j <= 2 * n; ++j)
+    for (int i = 0; i <= 2 * n; ++i) id.push_back(mesh.add_node(i * h, j * h, 0.0));
+  mesh.add_grid(n, n, [&](int i, int j) { return id[static_cast<std::size_t>(j * (2 * n + 1) + i)]; });
+  return mesh;
+}
+
+// Appends a copy of `part` moved down by depth, its contours after those
+// of the mesh.
+inline void append_lowered(mesh_t& mesh, const mesh_t& part, double depth) {
+  const int node0 = static_cast<int>(mesh.nodes.size()), elem0 = static_cast<int>(mesh.elements.size());
+  for (const auto& p : part.nodes) mesh.add_node(p.x, p.y, p.z - depth);
+  for (auto e : part.elements) {
+    for (int& k : e) k += node0;
+    mesh.elements.push_back(e);
+  }
+  for (auto [a, b] : part.contour_ranges) mesh.contour_ranges.push_back({a + elem0, b + elem0});
+}
+
 // Turns every element so that its normal d/di x d/dj (at the centre node,
 // from the corner nodes) points away from the point (cx, cy, cz).
 inline void orient_outward(mesh_t& mesh, double cx, double cy, double cz) {
@@ -169,14 +195,16 @@ struct surface_loading {
   std::vector<int> output_nodes;
 };
 
-// Everything of a whole-model input file beyond the mesh: one domain
-// bounded by the mesh's contours, their types and boundary values, the
-// symmetry signs, an optional incident wave and the output selection.
+// Everything of a whole-model input file beyond the mesh: the domains and
+// their contours, the contour types and boundary values, the symmetry
+// signs, the incident wave and the output selection.
 struct model_spec {
   std::vector<double> a0 = {0.01};
   double frre = 1.0;
-  std::string media;                 // medium-type and medium records of domain 1 (see the helpers below)
-  std::vector<int> domain_contours;  // signed contour list of domain 1; empty: every contour, as meshed
+  std::string media;  // medium-type and medium records of every domain (see the helpers below)
+  // Signed contour list of each domain; empty: one domain bounded by every
+  // contour, as meshed.
+  std::vector<std::vector<int>> domains;
   std::vector<int> contour_types;    // one per contour of the mesh
   // (code, value) records of the components of each boundary contour
   // (types 11 to 15); empty for the other types.
@@ -188,12 +216,29 @@ struct model_spec {
   std::vector<int> output_nodes;
 };
 
-inline std::string solid_media(double g, double nu, double damping, double rho, const std::string& wave = "") {
+// A plain viscoelastic domain, with the incident-wave records that follow
+// its medium record when it carries a wave.
+struct solid_domain {
+  double g = 1.0, nu = 0.25, damping = 0.0, rho = 1.0;
+  std::string wave;
+};
+
+// Medium-type and medium records of plain viscoelastic domains 1, 2, ...
+inline std::string solid_media(const std::vector<solid_domain>& domains) {
   std::ostringstream f;
   f.precision(17);
-  f << "1 2\n1 0\n1 " << g << " " << nu << " " << damping << " " << rho << " " << (wave.empty() ? 0 : 1) << "\n"
-    << wave;
+  for (std::size_t d = 1; d <= domains.size(); ++d) f << d << " 2\n";
+  for (std::size_t d = 1; d <= domains.size(); ++d) {
+    const auto& s = domains[d - 1];
+    f << d << " 0\n"
+      << d << " " << s.g << " " << s.nu << " " << s.damping << " " << s.rho << " " << (s.wave.empty() ? 0 : 1) << "\n"
+      << s.wave;
+  }
   return f.str();
+}
+
+inline std::string solid_media(double g, double nu, double damping, double rho, const std::string& wave = "") {
+  return solid_media({{g, nu, damping, rho, wave}});
 }
 
 // Plain water of density rof and wave speed cw, free surface at z = zsl.
@@ -207,7 +252,12 @@ inline std::string water_media(double rof, std::complex<double> cw, double zsl) 
 inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
   std::ostringstream f;
   f.precision(17);
-  f << "1 " << m.a0.size() << " " << m.frre << "\n";
+  std::vector<std::vector<int>> domains = m.domains;
+  if (domains.empty()) {
+    domains.resize(1);
+    for (std::size_t c = 0; c < mesh.contour_ranges.size(); ++c) domains[0].push_back(static_cast<int>(c) + 1);
+  }
+  f << domains.size() << " " << m.a0.size() << " " << m.frre << "\n";
   for (double v : m.a0) f << v << " ";
   f << "\n" << m.media;
   f << mesh.nodes.size() << " " << mesh.nodes.size() << "\n";
@@ -220,17 +270,16 @@ inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
     f << "\n";
   }
   const std::size_t nc = mesh.contour_ranges.size();
-  f << nc << " " << nc << " " << nc << "\n";
+  f << nc << " " << nc << " " << nc << "\n";  // at most every contour in one domain
   for (std::size_t c = 0; c < nc; ++c) {
     auto [a, b] = mesh.contour_ranges[c];
     f << c + 1 << " " << b - a + 1 << " " << a << " " << b << "\n";
   }
-  std::vector<int> kcon = m.domain_contours;
-  if (kcon.empty())
-    for (std::size_t c = 0; c < nc; ++c) kcon.push_back(static_cast<int>(c) + 1);
-  f << "1 " << kcon.size();
-  for (int c : kcon) f << " " << c;
-  f << "\n";
+  for (std::size_t d = 0; d < domains.size(); ++d) {
+    f << d + 1 << " " << domains[d].size();
+    for (int c : domains[d]) f << " " << c;
+    f << "\n";
+  }
   for (std::size_t c = 0; c < nc; ++c) f << c + 1 << " " << m.contour_types[c] << "\n";
   for (std::size_t c = 0; c < nc; ++c)
     if (c < m.contour_values.size())
