@@ -93,5 +93,31 @@ TEST(ClosedBodyRuns, WaterSphereUnderUniformPressure) {
   }
 }
 
+// A rigid sphere of radius a oscillating with displacement U along z in
+// water: the outward dipole p = C cos(theta) d/dr(exp(-ikr)/r) meets
+// dp/dr = rho w^2 U cos(theta) on the sphere, so that its surface pressure is
+// p = rho w^2 U a cos(theta) (-1 - ika) / (2 + 2ika - (ka)^2) (half the
+// displaced mass as added mass at low frequency).  The free water surface is
+// far enough above the sphere for its image to stay below the mesh error.
+TEST(ClosedBodyRuns, WaterAroundAnOscillatingSphere) {
+  const double a = 1.0, zc = -50.0, cw = 1.0, rho = 1.5, u = 0.5, w = 0.2;
+  const auto mesh = test::sphere_quarter(a, zc, 2);
+  test::model_spec m;
+  m.a0 = {w};
+  m.media = test::water_media(rho, cw, 0.0);
+  m.domains = {{-1}};
+  m.contour_types = {13};
+  m.contour_values = {{{1, 0.0}, {0, 0.0}, {0, u}, {1, 0.0}}};  // normal displacement given
+  m.alfa = test::impedance_signs(1);
+  m.all_output_nodes = true;
+  const auto v = run_model(mesh, m, "water_dipole");
+  ASSERT_EQ(v.size(), mesh.nodes.size());
+  const cplx ika(0.0, w / cw * a);
+  const cplx amplitude = rho * w * w * u * a * (-1.0 - ika) / (2.0 + 2.0 * ika + ika * ika);
+  double worst = 0;
+  for (const auto& [n, r] : v) worst = std::max(worst, std::abs(r.tau - amplitude * (r.z - zc) / a));
+  EXPECT_LT(worst, 0.006 * std::abs(amplitude));
+}
+
 }  // namespace
 }  // namespace zk
