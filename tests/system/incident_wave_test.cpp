@@ -31,18 +31,31 @@ struct elastic_medium {
   cplx kp(double w) const { return w * std::sqrt(rho / (lambda() + 2.0 * mu())); }
 };
 
+// Vertical wave number of a wave reflected downwards with horizontal wave
+// number xi: the root of k^2 - xi^2 that decays (or at least does not grow)
+// with depth.
+cplx downward_root(cplx k, cplx xi) {
+  cplx s = std::sqrt(k * k - xi * xi);
+  if (s.imag() > 0 || (s.imag() == 0 && s.real() < 0)) s = -s;
+  return s;
+}
+
 // Surface motion (along the horizontal direction of propagation, vertical)
-// of a P wave of unit amplitude arriving at angle theta from the horizontal,
-// with the P and SV waves it reflects: their amplitudes make the normal and
-// shear stresses of the surface vanish.
-std::array<cplx, 2> p_wave_surface_motion(const elastic_medium& m, double w, double theta) {
+// of a P wave (polarised along its direction of travel) or an SV wave
+// (polarised along (sin theta, -cos theta)) of unit amplitude arriving at
+// angle theta from the horizontal, with the P and SV waves it reflects:
+// their amplitudes make the normal and shear stresses of the surface vanish.
+std::array<cplx, 2> reflected_surface_motion(const elastic_medium& m, double w, double theta, bool p_wave) {
   const cplx kp = m.kp(w), ks = m.ks(w), mu = m.mu(), la = m.lambda();
-  const cplx xi = kp * std::cos(theta), eta_p = kp * std::sin(theta), eta_s = std::sqrt(ks * ks - xi * xi);
+  const cplx k_in = p_wave ? kp : ks;
+  const cplx xi = k_in * std::cos(theta), eta_in = k_in * std::sin(theta);
+  const cplx eta_p = downward_root(kp, xi), eta_s = downward_root(ks, xi);
   struct wave {
     cplx kh, kz, dh, dz;  // wave vector and polarisation, horizontal and vertical parts
   };
-  const wave inc{xi, eta_p, xi / kp, eta_p / kp}, refl_p{xi, -eta_p, xi / kp, -eta_p / kp},
-      refl_s{xi, -eta_s, eta_s / ks, xi / ks};
+  const wave inc = p_wave ? wave{xi, eta_in, xi / kp, eta_in / kp}
+                          : wave{xi, eta_in, cplx(std::sin(theta)), cplx(-std::cos(theta))};
+  const wave refl_p{xi, -eta_p, xi / kp, -eta_p / kp}, refl_s{xi, -eta_s, eta_s / ks, xi / ks};
   // Stresses zz and zh of exp(-i k.x) d at the surface.
   auto szz = [&](const wave& v) { return -I * (la * (v.kh * v.dh + v.kz * v.dz) + 2.0 * mu * v.kz * v.dz); };
   auto szh = [&](const wave& v) { return -I * mu * (v.kz * v.dh + v.kh * v.dz); };
@@ -54,7 +67,7 @@ std::array<cplx, 2> p_wave_surface_motion(const elastic_medium& m, double w, dou
 }
 
 struct wave_case {
-  std::string type;       // "SH" or "P"
+  std::string type;       // "SH", "P" or "SV"
   bool vertical;          // through the strata, or oblique in a half-space
   std::vector<std::array<double, 2>> angles;  // theta, phi in degrees, one pair per hypothesis
   int symmetry;           // signs of the motion of this impedance type
@@ -70,8 +83,9 @@ vec3 free_field(const wave_case& c, const elastic_medium& m, double w, double x,
     const cplx phase = std::exp(-I * m.ks(w) * std::cos(theta) * (hx * x + hy * y));
     return {std::cos(phi) * phase, -std::sin(phi) * phase, 0.0};  // unit amplitude at the surface
   }
-  const cplx phase = std::exp(-I * m.kp(w) * std::cos(theta) * (hx * x + hy * y));
-  const auto s = p_wave_surface_motion(m, w, theta);
+  const bool p_wave = c.type == "P";
+  const cplx phase = std::exp(-I * (p_wave ? m.kp(w) : m.ks(w)) * std::cos(theta) * (hx * x + hy * y));
+  const auto s = reflected_surface_motion(m, w, theta, p_wave);
   return {s[0] * hx * phase, s[0] * hy * phase, s[1] * phase};
 }
 
@@ -98,6 +112,8 @@ TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
       {"P", true, {}, 1},
       {"SH", false, {{60.0, 30.0}}, 5},
       {"P", false, {{70.0, 0.0}, {45.0, 20.0}}, 2},
+      {"SV", false, {{75.0, 10.0}}, 2},
+      {"SV", false, {{40.0, 0.0}}, 1},  // beyond the critical angle: the reflected P wave is evanescent
   };
   for (const auto& c : cases) {
     std::ostringstream wave;
