@@ -66,8 +66,29 @@ std::array<cplx, 2> reflected_surface_motion(const elastic_medium& m, double w, 
   return {inc.dh + amp_p * refl_p.dh + amp_s * refl_s.dh, inc.dz + amp_p * refl_p.dz + amp_s * refl_s.dz};
 }
 
+// Surface motion (along the direction of propagation, vertical) of a
+// Rayleigh wave whose horizontal surface motion is 1, and its wave number.
+// The speed ratio gamma = cR/cS is the root of (2 - g^2)^2 =
+// 4 sqrt(1 - g^2) sqrt(1 - (cS/cP)^2 g^2), found by bisection; the wave is a
+// P part and an SV part decaying with depth as exp(kR e z), e = eP or eS,
+// in the proportion that frees the surface of shear.
+std::pair<std::array<cplx, 2>, cplx> rayleigh_surface_motion(const elastic_medium& m, double w) {
+  const double r2 = (1 - 2 * m.nu) / (2 - 2 * m.nu);
+  auto rayleigh = [&](double g) {
+    return (2 - g * g) * (2 - g * g) - 4 * std::sqrt(1 - g * g) * std::sqrt(1 - r2 * g * g);
+  };
+  double lo = 0.5, hi = 0.999;  // rayleigh(lo) < 0 < rayleigh(hi)
+  for (int it = 0; it < 100; ++it) (rayleigh(0.5 * (lo + hi)) < 0 ? lo : hi) = 0.5 * (lo + hi);
+  const double g = 0.5 * (lo + hi), es = std::sqrt(1 - g * g), ep = std::sqrt(1 - r2 * g * g);
+  // Shear stress of the P part (polarisation (1, i eP)) and of the SV part
+  // ((1, i / eS)), per unit amplitude: -i mu kR (2 i eP) and -i mu kR i (eS + 1/eS).
+  const cplx shear_p = 2.0 * ep, shear_s = es + 1.0 / es;
+  const cplx amp_p = shear_s / (shear_s - shear_p), amp_s = -shear_p / (shear_s - shear_p);
+  return {{1.0, amp_p * I * ep + amp_s * I / es}, m.ks(w) / g};
+}
+
 struct wave_case {
-  std::string type;       // "SH", "P" or "SV"
+  std::string type;       // "SH", "P", "SV" or "R"
   bool vertical;          // through the strata, or oblique in a half-space
   std::vector<std::array<double, 2>> angles;  // theta, phi in degrees, one pair per hypothesis
   int symmetry;           // signs of the motion of this impedance type
@@ -82,6 +103,11 @@ vec3 free_field(const wave_case& c, const elastic_medium& m, double w, double x,
   if (c.type == "SH") {
     const cplx phase = std::exp(-I * m.ks(w) * std::cos(theta) * (hx * x + hy * y));
     return {std::cos(phi) * phase, -std::sin(phi) * phase, 0.0};  // unit amplitude at the surface
+  }
+  if (c.type == "R") {
+    const auto [s, kr] = rayleigh_surface_motion(m, w);
+    const cplx phase = std::exp(-I * kr * (hx * x + hy * y));
+    return {s[0] * hx * phase, s[0] * hy * phase, s[1] * phase};
   }
   const bool p_wave = c.type == "P";
   const cplx phase = std::exp(-I * (p_wave ? m.kp(w) : m.ks(w)) * std::cos(theta) * (hx * x + hy * y));
@@ -114,6 +140,7 @@ TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
       {"P", false, {{70.0, 0.0}, {45.0, 20.0}}, 2},
       {"SV", false, {{75.0, 10.0}}, 2},
       {"SV", false, {{40.0, 0.0}}, 1},  // beyond the critical angle: the reflected P wave is evanescent
+      {"R", false, {{90.0, 30.0}}, 2},
   };
   for (const auto& c : cases) {
     std::ostringstream wave;
@@ -141,7 +168,9 @@ TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
         largest = std::max(largest, std::abs(expected[k]));
       }
     }
-    EXPECT_LT(worst, 1e-8) << c.type << (c.vertical ? " vertical" : " oblique");
+    // The Rayleigh speed of the program is a closed-form approximation
+    // (about 1e-7 relative), which the surface motion amplifies.
+    EXPECT_LT(worst, c.type == "R" ? 1e-5 : 1e-8) << c.type << (c.vertical ? " vertical" : " oblique");
     EXPECT_GT(largest, 0.5) << c.type;
   }
 }
