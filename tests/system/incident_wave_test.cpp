@@ -180,13 +180,15 @@ TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
 // motion is 1 moves the interface by cos(k1 h), k1 the wave number of the
 // layer, and the layer's traction there (outward normal pointing down) is
 // -M1 k1 sin(k1 h), M1 the shear modulus (SH) or the P-wave modulus (P).
+// The same holds for the layer alone when its base is a free-field boundary
+// (the base moves with the incident field, its traction is solved for).
 TEST(IncidentWaveRuns, LayerOverAHalfSpaceMovesWithTheLayeredFreeField) {
   const elastic_medium layer{1.0, 0.25, 0.05, 1.0}, base{4.0, 0.3, 0.02, 1.2};
   const double w = 1.0, h = 1.0;
   const auto surface = test::flat_square(3.0, 3);
   auto mesh = surface;
   test::append_lowered(mesh, surface, h);
-  for (const std::string type : {"SH", "P"}) {
+  for (const auto& [type, free_field_base] : {std::pair<std::string, bool>{"SH", false}, {"P", false}, {"SH", true}}) {
     const std::size_t axis = type == "SH" ? 1 : 2;
     auto domain = [&](const elastic_medium& e, double top) {
       std::ostringstream wave;
@@ -195,11 +197,18 @@ TEST(IncidentWaveRuns, LayerOverAHalfSpaceMovesWithTheLayeredFreeField) {
     };
     test::model_spec spec;
     spec.a0 = {w};
-    spec.media = test::solid_media({domain(layer, 0.0), domain(base, -h)});
-    spec.domains = {{1, -2}, {2}};
-    spec.contour_types = {22, 7};
+    if (free_field_base) {
+      spec.media = test::solid_media({domain(layer, 0.0)});
+      spec.domains = {{1, -2}};
+      spec.contour_types = {22, 33};
+      spec.strata = "1\n1\n";
+    } else {
+      spec.media = test::solid_media({domain(layer, 0.0), domain(base, -h)});
+      spec.domains = {{1, -2}, {2}};
+      spec.contour_types = {22, 7};
+      spec.strata = "2\n1 2\n";
+    }
     spec.alfa = test::impedance_signs(type == "SH" ? 2 : 1);
-    spec.strata = "2\n1 2\n";
     spec.all_output_nodes = true;
     const std::string dir = test::scratch_dir("layer");
     std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
@@ -218,7 +227,7 @@ TEST(IncidentWaveRuns, LayerOverAHalfSpaceMovesWithTheLayeredFreeField) {
         worst = std::max(worst, std::abs(r.t[k] - (k == axis ? t : 0.0)));
       }
     }
-    EXPECT_LT(worst, 1e-8) << type;
+    EXPECT_LT(worst, 1e-8) << type << (free_field_base ? " over a free-field base" : " over a half-space");
   }
 }
 
