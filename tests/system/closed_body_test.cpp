@@ -69,6 +69,32 @@ TEST(ClosedBodyRuns, RigidTranslationOfASphere) {
   }
 }
 
+// A poroelastic sphere whose boundary translates rigidly by U along z with
+// zero pore pressure: at low frequency the viscous coupling locks the pore
+// fluid to the skeleton, so nothing deforms, no traction acts, and the
+// normal displacement of the fluid is that of the skeleton, U n_z.
+TEST(ClosedBodyRuns, PoroelasticSphereCarriesItsPoreFluidAlong) {
+  const double a = 1.0, zc = -3.0;
+  const auto mesh = test::sphere_quarter(a, zc, 2);
+  test::model_spec m;
+  // G, nu, damping, solid, fluid and added densities, porosity, b, Q, R
+  m.media = "1 1\n1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n";
+  m.contour_types = {11};
+  m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 1.0}, {0, 0.0}}};
+  m.alfa = test::impedance_signs(1);
+  m.all_output_nodes = true;
+  const auto v = run_model(mesh, m, "poro_sphere");
+  ASSERT_EQ(v.size(), mesh.nodes.size());
+  double worst_t = 0, worst_un = 0;
+  for (const auto& [n, r] : v) {
+    for (const auto& t : r.t) worst_t = std::max(worst_t, std::abs(t));
+    worst_un = std::max(worst_un, std::abs(r.un - (r.z - zc) / a));
+    EXPECT_EQ(r.tau, cplx(0.0, 0.0));
+  }
+  EXPECT_LT(worst_t, 1e-3);
+  EXPECT_LT(worst_un, 0.01);
+}
+
 // Water inside a sphere of radius a whose surface carries the pressure p0:
 // p = p0 sin(k r) / (k r) / (sin(k a) / (k a)), so the outward flux is
 // dp/dn = p0 (k cot(k a) - 1/a) on the whole surface.  The free water
