@@ -145,5 +145,28 @@ TEST(ClosedBodyRuns, WaterAroundAnOscillatingSphere) {
   EXPECT_LT(worst, 0.006 * std::abs(amplitude));
 }
 
+// Water in a hemispherical bowl, its free surface level with the rim,
+// while the bowl moves by U along z: at low frequency the water moves with
+// the bowl and its pressure is hydrodynamic, p = rho w^2 U (z - zsl), zero on
+// the free surface, which the kernel of the water takes into account
+// without a mesh.  Its compressibility adds terms of order (k a)^2.
+TEST(ClosedBodyRuns, WaterInABowlMovingUpAndDown) {
+  const double a = 1.0, zc = -1.0, cw = 1.0, rho = 1.5, u = 2.0, w = 0.05;
+  const auto mesh = test::hemisphere_quarter(a, zc, 2);
+  test::model_spec m;
+  m.a0 = {w};
+  m.media = test::water_media(rho, cw, zc);
+  m.contour_types = {13};
+  m.contour_values = {{{1, 0.0}, {0, 0.0}, {0, u}, {1, 0.0}}};  // normal displacement given
+  m.alfa = test::impedance_signs(1);
+  m.all_output_nodes = true;
+  const auto v = run_model(mesh, m, "water_bowl");
+  ASSERT_EQ(v.size(), mesh.nodes.size());
+  const double scale = rho * w * w * u * a;
+  double worst = 0;
+  for (const auto& [n, r] : v) worst = std::max(worst, std::abs(r.tau - rho * w * w * u * (r.z - zc)));
+  EXPECT_LT(worst, 0.005 * scale);
+}
+
 }  // namespace
 }  // namespace zk

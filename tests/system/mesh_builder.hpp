@@ -162,6 +162,29 @@ inline mesh_t sphere_quarter(double a, double zc, int n) {
   return mesh;
 }
 
+// The lower half (z <= zc) of sphere_quarter(a, zc, n): a bowl whose rim
+// lies in the plane z = zc.
+inline mesh_t hemisphere_quarter(double a, double zc, int n) {
+  const mesh_t sphere = sphere_quarter(a, zc, n);
+  mesh_t bowl;
+  std::map<int, int> renumbered;
+  for (const auto& e : sphere.elements) {
+    if (sphere.nodes[static_cast<std::size_t>(e[8] - 1)].z > zc) continue;
+    std::array<int, 9> f{};
+    for (std::size_t k = 0; k < 9; ++k) {
+      auto it = renumbered.find(e[k]);
+      if (it == renumbered.end()) {
+        const node_t p = sphere.nodes[static_cast<std::size_t>(e[k] - 1)];
+        it = renumbered.emplace(e[k], bowl.add_node(p.x, p.y, p.z)).first;
+      }
+      f[k] = it->second;
+    }
+    bowl.elements.push_back(f);
+  }
+  bowl.contour_ranges = {{1, static_cast<int>(bowl.elements.size())}};
+  return bowl;
+}
+
 // Symmetry signs (row 1: mirror in y = 0, row 2: mirror in x = 0) of the
 // field of each impedance motion of a foundation symmetric about both planes.
 inline std::array<std::array<double, 4>, 2> impedance_signs(int iproblemtype) {
