@@ -1,7 +1,8 @@
 // Builders of small whole-model input files for end-to-end runs: quarter
-// models of a rigid disk on the surface of a half-space, meshed with 9-node
-// quadrilaterals, and closed bodies in a full space; the input files of
-// such models.
+// models (x >= 0, y >= 0, completed by the mirror images) meshed with 9-node
+// quadrilaterals -- a rigid disk on the surface of a half-space, flat
+// surfaces and interfaces, spheres and bowls -- and the input files of such
+// models.
 #pragma once
 
 #include <array>
