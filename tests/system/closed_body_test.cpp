@@ -168,5 +168,35 @@ TEST(ClosedBodyRuns, WaterInABowlMovingUpAndDown) {
   EXPECT_LT(worst, 0.005 * scale);
 }
 
+// A water-filled spherical cavity of radius a in an elastic shell whose
+// outer surface (radius 2a) translates by U along z: at low frequency shell
+// and water move together, the water carrying the hydrodynamic pressure
+// p = rho w^2 U (z - zc) of a rigidly moving container; the inertia of the
+// water deforms the shell by a part of order rho w^2 a^2 / G of U only.
+TEST(ClosedBodyRuns, WaterFilledCavityInAMovingShell) {
+  const double a = 1.0, zc = -3.0, rho = 1.5, u = 2.0, w = 0.01;
+  auto mesh = test::sphere_quarter(2 * a, zc, 1);                 // contour 1: outer surface
+  test::append_lowered(mesh, test::sphere_quarter(a, zc, 2), 0.0);  // contour 2: cavity wall
+  test::model_spec m;
+  m.a0 = {w};
+  m.media = "1 2\n2 3\n1 0\n1 1.0 0.3 0.0 1.0 0\n2 0\n2 1.5 1.0 0.0 100.0\n";  // shell, then water
+  m.domains = {{1, -2}, {2}};
+  m.contour_types = {12, 8};
+  m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, u}}};
+  m.alfa = test::impedance_signs(1);
+  m.all_output_nodes = true;
+  const auto v = run_model(mesh, m, "cavity");
+  ASSERT_EQ(v.size(), mesh.nodes.size());
+  const double scale = rho * w * w * u * a;
+  double worst_u = 0, worst_p = 0;
+  for (const auto& [n, r] : v) {
+    if (std::abs(std::hypot(r.x, r.y, r.z - zc) - a) > 1e-9) continue;  // cavity wall only
+    for (std::size_t k = 0; k < 3; ++k) worst_u = std::max(worst_u, std::abs(r.u[k] - (k == 2 ? u : 0.0)));
+    worst_p = std::max(worst_p, std::abs(r.tau - rho * w * w * u * (r.z - zc)));
+  }
+  EXPECT_LT(worst_u, 1e-3 * u);
+  EXPECT_LT(worst_p, 0.005 * scale);
+}
+
 }  // namespace
 }  // namespace zk
