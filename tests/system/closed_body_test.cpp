@@ -198,5 +198,35 @@ TEST(ClosedBodyRuns, WaterFilledCavityInAMovingShell) {
   EXPECT_LT(worst_p, 0.005 * scale);
 }
 
+// Two waters of one density and different wave speeds, one inside the
+// sphere of radius a and one around it out to radius 2a, whose outer surface
+// moves by U along z: at low frequency both move with it, so the pressure is
+// rho w^2 U (z - zc) on both spheres, and the normal displacement of the
+// interface, seen from the outer water (outward normal towards the centre),
+// is -U cos(theta).
+TEST(ClosedBodyRuns, NestedWatersMovingTogether) {
+  const double a = 1.0, zc = -3.0, rho = 1.5, u = 2.0, w = 0.02;
+  auto mesh = test::sphere_quarter(2 * a, zc, 1);                 // contour 1: outer surface
+  test::append_lowered(mesh, test::sphere_quarter(a, zc, 2), 0.0);  // contour 2: interface
+  test::model_spec m;
+  m.a0 = {w};
+  m.media = "1 3\n2 3\n1 0\n1 1.5 1.0 0.0 100.0\n2 0\n2 1.5 2.0 0.0 100.0\n";
+  m.domains = {{1, -2}, {2}};
+  m.contour_types = {13, 20};
+  m.contour_values = {{{1, 0.0}, {0, 0.0}, {0, u}, {1, 0.0}}};  // normal displacement given
+  m.alfa = test::impedance_signs(1);
+  m.all_output_nodes = true;
+  const auto v = run_model(mesh, m, "nested_water");
+  ASSERT_EQ(v.size(), mesh.nodes.size());
+  const double scale = rho * w * w * u * a;
+  double worst_p = 0, worst_un = 0;
+  for (const auto& [n, r] : v) {
+    worst_p = std::max(worst_p, std::abs(r.tau - rho * w * w * u * (r.z - zc)));
+    if (std::abs(std::hypot(r.x, r.y, r.z - zc) - a) < 1e-9) worst_un = std::max(worst_un, std::abs(r.un + u * (r.z - zc) / a));
+  }
+  EXPECT_LT(worst_p, 0.01 * scale);
+  EXPECT_LT(worst_un, 0.015 * u);  // largest at the distorted elements of the cube corners
+}
+
 }  // namespace
 }  // namespace zk
