@@ -10,11 +10,8 @@
 #include <array>
 #include <cmath>
 #include <complex>
-#include <fstream>
 
-#include "system/mesh_builder.hpp"
 #include "system/run_files.hpp"
-#include "test_support.hpp"
 
 namespace zk {
 namespace {
@@ -154,11 +151,7 @@ TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
     spec.alfa = test::impedance_signs(c.symmetry);
     spec.strata = "1\n1\n";
     spec.all_output_nodes = true;
-    const std::string dir = test::scratch_dir("wave");
-    std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
-    const auto res = test::run_solver({"-f", "model.dat"}, dir);
-    ASSERT_EQ(res.status, 0) << res.err;
-    const auto v = test::read_boundary_nodes(dir + "/model.dat.sn.txt");
+    const auto v = test::run_model(mesh, spec, "wave");
     ASSERT_EQ(v.size(), mesh.nodes.size());
     double worst = 0, largest = 0;
     for (const auto& [n, r] : v) {
@@ -210,11 +203,7 @@ TEST(IncidentWaveRuns, LayerOverAHalfSpaceMovesWithTheLayeredFreeField) {
     }
     spec.alfa = test::impedance_signs(type == "SH" ? 2 : 1);
     spec.all_output_nodes = true;
-    const std::string dir = test::scratch_dir("layer");
-    std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
-    const auto res = test::run_solver({"-f", "model.dat"}, dir);
-    ASSERT_EQ(res.status, 0) << res.err;
-    const auto v = test::read_boundary_nodes(dir + "/model.dat.sn.txt");
+    const auto v = test::run_model(mesh, spec, "layer");
     ASSERT_EQ(v.size(), mesh.nodes.size());
     const cplx k1 = type == "SH" ? layer.ks(w) : layer.kp(w);
     const cplx m1 = type == "SH" ? layer.mu() : layer.lambda() + 2.0 * layer.mu();

@@ -1,13 +1,17 @@
-// Reading back the result files of whole runs.
+// Whole runs of built models and reading back their result files.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <complex>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "system/mesh_builder.hpp"
 #include "test_support.hpp"
 
 namespace zk::test {
@@ -48,6 +52,16 @@ inline std::map<int, node_result> read_boundary_nodes(const std::string& path) {
     out[static_cast<int>(v[3])] = r;
   }
   return out;
+}
+
+// Writes the model in a fresh directory, runs it there and returns its
+// boundary-node results (none when the run fails).
+inline std::map<int, node_result> run_model(const mesh_t& mesh, const model_spec& m, const std::string& name) {
+  const std::string dir = scratch_dir(name);
+  std::ofstream(dir + "/model.dat") << model_input(mesh, m);
+  const auto res = run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(res.status, 0) << res.err;
+  return read_boundary_nodes(dir + "/model.dat.sn.txt");
 }
 
 }  // namespace zk::test

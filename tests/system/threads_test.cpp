@@ -6,9 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "system/mesh_builder.hpp"
 #include "system/run_files.hpp"
-#include "test_support.hpp"
 
 namespace zk {
 namespace {
