@@ -4,8 +4,11 @@
 // the free water surface, and interfaces with a solid and with other water.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
+#include <string>
+#include <vector>
 
 #include "system/run_files.hpp"
 
@@ -87,6 +90,26 @@ TEST(WaterBodyRuns, WaterInABowlMovingUpAndDown) {
   EXPECT_LT(worst, 0.005 * scale);
 }
 
+// Concentric spheres of radii 2a (contour 1, whose surface moves by u
+// along z as `outer_values` prescribe) and a (contour 2), domain 1 between
+// them and domain 2 inside; every node written.
+struct nested_spheres {
+  test::mesh_t mesh;
+  test::model_spec spec;
+  nested_spheres(double a, double zc, double w, const std::string& media, std::array<int, 2> types,
+                 std::vector<std::pair<int, cplx>> outer_values) {
+    mesh = test::sphere_quarter(2 * a, zc, 1);
+    test::append_lowered(mesh, test::sphere_quarter(a, zc, 2), 0.0);
+    spec.a0 = {w};
+    spec.media = media;
+    spec.domains = {{1, -2}, {2}};
+    spec.contour_types = {types[0], types[1]};
+    spec.contour_values = {outer_values};
+    spec.alfa = test::impedance_signs(1);
+    spec.all_output_nodes = true;
+  }
+};
+
 // A water-filled spherical cavity of radius a in an elastic shell whose
 // outer surface (radius 2a) translates by U along z: at low frequency shell
 // and water move together, the water carrying the hydrodynamic pressure
@@ -94,18 +117,10 @@ TEST(WaterBodyRuns, WaterInABowlMovingUpAndDown) {
 // water deforms the shell by a part of order rho w^2 a^2 / G of U only.
 TEST(WaterBodyRuns, WaterFilledCavityInAMovingShell) {
   const double a = 1.0, zc = -3.0, rho = 1.5, u = 2.0, w = 0.01;
-  auto mesh = test::sphere_quarter(2 * a, zc, 1);                 // contour 1: outer surface
-  test::append_lowered(mesh, test::sphere_quarter(a, zc, 2), 0.0);  // contour 2: cavity wall
-  test::model_spec m;
-  m.a0 = {w};
-  m.media = "1 2\n2 3\n1 0\n1 1.0 0.3 0.0 1.0 0\n2 0\n2 1.5 1.0 0.0 100.0\n";  // shell, then water
-  m.domains = {{1, -2}, {2}};
-  m.contour_types = {12, 8};
-  m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, u}}};
-  m.alfa = test::impedance_signs(1);
-  m.all_output_nodes = true;
-  const auto v = test::run_model(mesh, m, "cavity");
-  ASSERT_EQ(v.size(), mesh.nodes.size());
+  const nested_spheres model(a, zc, w, "1 2\n2 3\n1 0\n1 1.0 0.3 0.0 1.0 0\n2 0\n2 1.5 1.0 0.0 100.0\n",
+                             {12, 8}, {{0, 0.0}, {0, 0.0}, {0, u}});  // shell, then water
+  const auto v = test::run_model(model.mesh, model.spec, "cavity");
+  ASSERT_EQ(v.size(), model.mesh.nodes.size());
   const double scale = rho * w * w * u * a;
   double worst_u = 0, worst_p = 0;
   for (const auto& [n, r] : v) {
@@ -125,18 +140,10 @@ TEST(WaterBodyRuns, WaterFilledCavityInAMovingShell) {
 // is -U cos(theta).
 TEST(WaterBodyRuns, NestedWatersMovingTogether) {
   const double a = 1.0, zc = -3.0, rho = 1.5, u = 2.0, w = 0.02;
-  auto mesh = test::sphere_quarter(2 * a, zc, 1);                 // contour 1: outer surface
-  test::append_lowered(mesh, test::sphere_quarter(a, zc, 2), 0.0);  // contour 2: interface
-  test::model_spec m;
-  m.a0 = {w};
-  m.media = "1 3\n2 3\n1 0\n1 1.5 1.0 0.0 100.0\n2 0\n2 1.5 2.0 0.0 100.0\n";
-  m.domains = {{1, -2}, {2}};
-  m.contour_types = {13, 20};
-  m.contour_values = {{{1, 0.0}, {0, 0.0}, {0, u}, {1, 0.0}}};  // normal displacement given
-  m.alfa = test::impedance_signs(1);
-  m.all_output_nodes = true;
-  const auto v = test::run_model(mesh, m, "nested_water");
-  ASSERT_EQ(v.size(), mesh.nodes.size());
+  const nested_spheres model(a, zc, w, "1 3\n2 3\n1 0\n1 1.5 1.0 0.0 100.0\n2 0\n2 1.5 2.0 0.0 100.0\n",
+                             {13, 20}, {{1, 0.0}, {0, 0.0}, {0, u}, {1, 0.0}});  // normal displacement given
+  const auto v = test::run_model(model.mesh, model.spec, "nested_water");
+  ASSERT_EQ(v.size(), model.mesh.nodes.size());
   const double scale = rho * w * w * u * a;
   double worst_p = 0, worst_un = 0;
   for (const auto& [n, r] : v) {
