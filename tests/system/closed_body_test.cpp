@@ -83,5 +83,36 @@ TEST(ClosedBodyRuns, PoroelasticSphereCarriesItsPoreFluidAlong) {
   EXPECT_LT(worst_un, 0.01);
 }
 
+// A poroelastic core (radius a) in an elastic shell whose outer surface
+// (radius 2a) translates by U along z: at low frequency core and shell move
+// together without deforming, the pore fluid with the skeleton, so the
+// interface moves by U and carries no traction nor pore pressure; through a
+// permeable interface the fluid's normal displacement is U n_z.
+TEST(ClosedBodyRuns, PoroelasticCoreInAMovingShell) {
+  const double a = 1.0, zc = -3.0;
+  const auto mesh = test::concentric_spheres(a, zc, 1);
+  for (const int type : {4, 5}) {  // impermeable, permeable
+    test::model_spec m;
+    m.media = "1 1\n2 2\n1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n2 0\n2 1.0 0.3 0.0 1.0 0\n";
+    m.domains = {{2}, {1, -2}};  // core, shell
+    m.contour_types = {12, type};
+    m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 1.0}}};
+    m.alfa = test::impedance_signs(1);
+    m.all_output_nodes = true;
+    const auto v = test::run_model(mesh, m, "poro_core");
+    ASSERT_EQ(v.size(), mesh.nodes.size());
+    double worst = 0, worst_un = 0;
+    for (const auto& [n, r] : v) {
+      if (std::abs(std::hypot(r.x, r.y, r.z - zc) - a) > 1e-9) continue;  // interface only
+      for (std::size_t k = 0; k < 3; ++k)
+        worst = std::max({worst, std::abs(r.u[k] - (k == 2 ? 1.0 : 0.0)), std::abs(r.t[k])});
+      worst = std::max(worst, std::abs(r.tau));
+      worst_un = std::max(worst_un, std::abs(r.un - (type == 5 ? (r.z - zc) / a : 0.0)));
+    }
+    EXPECT_LT(worst, 1e-3) << "interface type " << type;
+    EXPECT_LT(worst_un, 0.03) << "interface type " << type;  // a flux on a coarse mesh
+  }
+}
+
 }  // namespace
 }  // namespace zk

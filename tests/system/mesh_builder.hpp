@@ -163,6 +163,14 @@ inline mesh_t sphere_quarter(double a, double zc, int n) {
   return mesh;
 }
 
+// Concentric quarter spheres about (0, 0, zc): radius 2a, coarse
+// (contour 1), and radius a with n x n-element faces (contour 2).
+inline mesh_t concentric_spheres(double a, double zc, int n) {
+  mesh_t mesh = sphere_quarter(2 * a, zc, 1);
+  append_lowered(mesh, sphere_quarter(a, zc, n), 0.0);
+  return mesh;
+}
+
 // The lower half (z <= zc) of sphere_quarter(a, zc, n): a bowl whose rim
 // lies in the plane z = zc.
 inline mesh_t hemisphere_quarter(double a, double zc, int n) {

@@ -98,8 +98,7 @@ struct nested_spheres {
   test::model_spec spec;
   nested_spheres(double a, double zc, double w, const std::string& media, std::array<int, 2> types,
                  std::vector<std::pair<int, cplx>> outer_values) {
-    mesh = test::sphere_quarter(2 * a, zc, 1);
-    test::append_lowered(mesh, test::sphere_quarter(a, zc, 2), 0.0);
+    mesh = test::concentric_spheres(a, zc, 2);
     spec.a0 = {w};
     spec.media = media;
     spec.domains = {{1, -2}, {2}};
