@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
 
 #include "system/run_files.hpp"
 
@@ -83,20 +84,33 @@ TEST(ClosedBodyRuns, PoroelasticSphereCarriesItsPoreFluidAlong) {
   EXPECT_LT(worst_un, 0.01);
 }
 
-// A poroelastic core (radius a) in an elastic shell whose outer surface
-// (radius 2a) translates by U along z: at low frequency core and shell move
-// together without deforming, the pore fluid with the skeleton, so the
-// interface moves by U and carries no traction nor pore pressure; through a
-// permeable interface the fluid's normal displacement is U n_z.
+// A poroelastic core (radius a) in an elastic or poroelastic shell whose
+// outer surface (radius 2a) translates by U along z with zero pore
+// pressure: at low frequency core and shell move together without
+// deforming, the pore fluid with the skeleton, so the interface moves by U
+// and carries no traction nor pore pressure; where the pore fluid crosses
+// the interface its normal displacement is U n_z.
 TEST(ClosedBodyRuns, PoroelasticCoreInAMovingShell) {
   const double a = 1.0, zc = -3.0;
   const auto mesh = test::concentric_spheres(a, zc, 1);
-  for (const int type : {4, 5}) {  // impermeable, permeable
+  const std::string core = "1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n";
+  const struct {
+    int type;                  // interface: 4 impermeable, 5 permeable, 6 between two poroelastic media
+    std::string media;         // core, then shell
+    int outer_type;            // outer surface of the shell, displacement given
+    bool fluid_crosses;        // the interface reports the fluid's normal displacement
+  } cases[] = {
+      {4, "1 1\n2 2\n" + core + "2 0\n2 1.0 0.3 0.0 1.0 0\n", 12, false},
+      {5, "1 1\n2 2\n" + core + "2 0\n2 1.0 0.3 0.0 1.0 0\n", 12, true},
+      {6, "1 1\n2 1\n" + core + "2 3.0 0.2 0.0 2.5 1.0 0.2 0.3 2.0 4.0 3.0\n", 11, true},
+  };
+  for (const auto& c : cases) {
     test::model_spec m;
-    m.media = "1 1\n2 2\n1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n2 0\n2 1.0 0.3 0.0 1.0 0\n";
+    m.media = c.media;
     m.domains = {{2}, {1, -2}};  // core, shell
-    m.contour_types = {12, type};
-    m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 1.0}}};
+    m.contour_types = {c.outer_type, c.type};
+    m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 1.0}, {0, 0.0}}};
+    if (c.outer_type == 12) m.contour_values[0].pop_back();  // no pore pressure in a solid
     m.alfa = test::impedance_signs(1);
     m.all_output_nodes = true;
     const auto v = test::run_model(mesh, m, "poro_core");
@@ -107,10 +121,10 @@ TEST(ClosedBodyRuns, PoroelasticCoreInAMovingShell) {
       for (std::size_t k = 0; k < 3; ++k)
         worst = std::max({worst, std::abs(r.u[k] - (k == 2 ? 1.0 : 0.0)), std::abs(r.t[k])});
       worst = std::max(worst, std::abs(r.tau));
-      worst_un = std::max(worst_un, std::abs(r.un - (type == 5 ? (r.z - zc) / a : 0.0)));
+      worst_un = std::max(worst_un, std::abs(r.un - (c.fluid_crosses ? (r.z - zc) / a : 0.0)));
     }
-    EXPECT_LT(worst, 1e-3) << "interface type " << type;
-    EXPECT_LT(worst_un, 0.03) << "interface type " << type;  // a flux on a coarse mesh
+    EXPECT_LT(worst, 1e-3) << "interface type " << c.type;
+    EXPECT_LT(worst_un, 0.03) << "interface type " << c.type;  // a flux on a coarse mesh
   }
 }
 
