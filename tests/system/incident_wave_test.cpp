@@ -1,10 +1,12 @@
-// Whole runs of incident plane waves on a flat free surface with no
-// structure: the computed surface motion is the free field of the
-// half-space (the scattered field vanishes), to rounding, whatever the mesh
-// truncation, because the free field carries no traction on the surface.
-// The free field is formed here from the plane waves and their reflection
-// at the traction-free surface, then reduced to the part with the symmetry
-// of the quarter model.
+// Whole runs of incident plane waves on flat ground with no structure (a
+// half-space, or a layer over a half-space): the computed motion is the free
+// field (the scattered field vanishes).  The free field meets the discrete
+// equations exactly -- it carries no traction on the free surface, and its
+// terms use the same element blocks as the unknowns -- so the agreement is
+// to rounding, whatever the truncation of the mesh.  The free field is
+// formed here from the plane waves and their reflection at the
+// traction-free surface, then reduced to the part with the symmetry of the
+// quarter model.
 #include <gtest/gtest.h>
 
 #include <array>
