@@ -1,4 +1,4 @@
-// The bundled example: a rigid square foundation on the surface of a
+// A rigid square foundation on the surface of a
 // viscoelastic half-space (quarter model), read and numbered in-process and
 // run as a whole program.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace zk::input_test {
 namespace {
 
-std::string example() { return file_text(std::string(ZELKORA_SOURCE_DIR) + "/examples/surface_foundation.dat"); }
+std::string example() { return file_text(std::string(ZELKORA_SOURCE_DIR) + "/tests/input/data/square_grid_foundation.dat"); }
 
 TEST(Example, SurfaceFoundationIsReadAndNumbered) {
   read_input_text(example());

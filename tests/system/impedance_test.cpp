@@ -158,3 +158,23 @@ TEST(SurfaceLoadRuns, UniformPressureOnACircleMatchesBoussinesq) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(BundledExample, RunsToTheEndWithOneImpedanceRecordPerFrequency) {
+  const std::string dir = test::scratch_dir("bundled");
+  std::ofstream(dir + "/surface_foundation.dat")
+      << test::read_file(std::string(ZELKORA_SOURCE_DIR) + "/examples/surface_foundation.dat");
+  auto res = test::run_solver({"-f", "surface_foundation.dat"}, dir);
+  ASSERT_EQ(res.status, 0) << res.err;
+  auto k = read_impedance_file(dir + "/fort.7");
+  ASSERT_EQ(k.size(), 3u);
+  // Normalised by the static stiffness of the smooth disk: the welded disk
+  // is a few percent stiffer, and the dynamic stiffness falls slowly with a0.
+  EXPECT_NEAR(k[0].re, 1.0, 0.08);
+  for (const auto& r : k) EXPECT_GT(r.im, 0.0);  // radiation and material damping
+}
+
+}  // namespace
+}  // namespace zk
