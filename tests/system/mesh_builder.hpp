@@ -48,8 +48,12 @@ struct mesh_t {
 
 // Quarter model (x >= 0, y >= 0) of a disk of radius a on the surface
 // z = 0 of a half-space, with the free surface out to radius r_out.  The
-// disk is the unit square mapped elliptically (n x n elements), the free
-// surface a ring of 2n x m elements graded geometrically outwards.
+// disk is an O-grid: an inner square of half-side a/2 (n x n elements) and
+// a band of 2n x n elements joining the square's sides to the rim, so that
+// every element corner has an angle well away from 0 and 180 degrees and
+// the normal is defined at every node.  The free surface is a ring of
+// 2n x m elements graded geometrically outwards.  Elements shrink towards
+// the rim, where the tractions under a rigid foundation are singular.
 // Contour 1: the disk; contour 2: the free surface.  Normals point up, out
 // of the half-space.  With double_rim the free surface starts at its own
 // nodes on the rim (a double node pair at every rim point), so that a
@@ -58,35 +62,45 @@ struct mesh_t {
 inline mesh_t disk_on_halfspace(double a, double r_out, int n, int m, bool double_rim = true) {
   mesh_t mesh;
   const int nn = 2 * n;
-  std::map<std::pair<int, int>, int> disk;
-  // Elements shrink towards the rim, where the tractions under a rigid
-  // foundation are singular.
-  auto graded = [&](int i) { return 1.0 - std::pow(1.0 - double(i) / nn, 1.5); };
-  auto disk_xy = [&](int i, int j) {
-    const double u = graded(i), v = graded(j);
-    return std::array<double, 2>{a * u * std::sqrt(1 - v * v / 2), a * v * std::sqrt(1 - u * u / 2)};
-  };
+  const double b = 0.5 * a;
+  auto on_axis = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+  std::map<std::pair<int, int>, int> square;
   for (int j = 0; j <= nn; ++j)
-    for (int i = 0; i <= nn; ++i) {
-      auto p = disk_xy(i, j);
-      disk[{i, j}] = mesh.add_node(i == 0 ? 0.0 : p[0], j == 0 ? 0.0 : p[1], 0.0);
-    }
-  mesh.add_grid(n, n, [&](int i, int j) { return disk.at({i, j}); });
+    for (int i = 0; i <= nn; ++i) square[{i, j}] = mesh.add_node(b * i / nn, b * j / nn, 0.0);
+  mesh.add_grid(n, n, [&](int i, int j) { return square.at({i, j}); });
 
-  // Rim of the disk from the x axis to the y axis, 4n + 1 nodes.
+  // Band: arc index s from the x axis to the y axis (4n + 1 nodes), radial
+  // index t from the square's side (t = 0) to the rim (t = 2n).
+  const int ns = 2 * nn;
+  auto side_node = [&](int s) { return s <= nn ? square.at({nn, s}) : square.at({ns - s, nn}); };
+  std::map<std::pair<int, int>, int> band;
   std::vector<int> rim;
-  for (int s = 0; s <= 2 * nn; ++s) rim.push_back(s <= nn ? disk.at({nn, s}) : disk.at({2 * nn - s, nn}));
+  for (int s = 0; s <= ns; ++s) {
+    const node_t q = mesh.nodes[static_cast<std::size_t>(side_node(s) - 1)];
+    const double th = 0.5 * M_PI * s / ns;
+    const double cx = on_axis(a * std::cos(th)), cy = on_axis(a * std::sin(th));
+    band[{0, s}] = side_node(s);
+    for (int t = 1; t <= nn; ++t) {
+      const double f = 1.0 - std::pow(1.0 - double(t) / nn, 1.5);
+      band[{t, s}] = mesh.add_node(on_axis((1 - f) * q.x + f * cx), on_axis((1 - f) * q.y + f * cy), 0.0);
+    }
+    rim.push_back(band.at({nn, s}));
+  }
+  mesh.add_grid(n, 2 * n, [&](int t, int s) { return band.at({t, s}); });
+  mesh.contour_ranges.pop_back();
+  mesh.contour_ranges.back().second = static_cast<int>(mesh.elements.size());
+
   // Radii of the ring nodes: element ends growing geometrically from the
-  // size of the disk's last element at the rim, midside nodes halfway.
+  // radial size of the band's last element, midside nodes halfway.
   std::vector<double> rad(static_cast<std::size_t>(2 * m + 1));
-  const double h0 = a * (1.0 - graded(nn - 2));
+  const double h0 = (a - b) * std::pow(2.0 / nn, 1.5);
   double q = 1.5;
   for (int it = 0; it < 200; ++it) q = std::pow(1.0 + (r_out - a) * (q - 1.0) / h0, 1.0 / m);
   for (int k = 0; k <= m; ++k) rad[static_cast<std::size_t>(2 * k)] = a + h0 * (std::pow(q, k) - 1.0) / (q - 1.0);
   for (int k = 0; k < m; ++k)
     rad[static_cast<std::size_t>(2 * k + 1)] = 0.5 * (rad[static_cast<std::size_t>(2 * k)] + rad[static_cast<std::size_t>(2 * k + 2)]);
   std::map<std::pair<int, int>, int> ring;
-  for (int s = 0; s <= 2 * nn; ++s) {
+  for (int s = 0; s <= ns; ++s) {
     const node_t p = mesh.nodes[static_cast<std::size_t>(rim[static_cast<std::size_t>(s)] - 1)];
     ring[{0, s}] = double_rim ? mesh.add_node(p.x, p.y, p.z) : rim[static_cast<std::size_t>(s)];
     for (int j = 1; j <= 2 * m; ++j) {
