@@ -44,7 +44,7 @@ class time_log {
       if (!f_) {
         std::fflush(stdout);
         std::fprintf(stderr, "Cannot open file 'fort.14': %s\n", std::strerror(errno));
-        stop_with(kExitUsage);
+        stop_with(kExitError);
       }
     }
     fio::write(f_, items...);

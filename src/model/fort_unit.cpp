@@ -21,7 +21,7 @@ FILE* fort_unit(int number) {
     if (!f) {
       std::fflush(stdout);
       std::fprintf(stderr, "Cannot open file '%s': %s\n", name.c_str(), std::strerror(errno));
-      stop_with(kExitUsage);
+      stop_with(kExitError);
     }
   }
   return f;

@@ -26,7 +26,7 @@ namespace zk {
 [[noreturn]] void alloc_overflow() {
   std::fflush(stdout);
   std::fputs("Integer overflow when calculating the amount of memory to allocate\n", stderr);
-  stop_with(kExitUsage);
+  stop_with(kExitError);
 }
 
 [[noreturn]] void alloc_out_of_memory(const char* reason) {
@@ -38,7 +38,7 @@ namespace zk {
 [[noreturn]] void alloc_twice(const char* name) {
   std::fflush(stdout);
   std::fprintf(stderr, "Attempting to allocate already allocated variable '%s'\n", name);
-  stop_with(kExitUsage);
+  stop_with(kExitError);
 }
 
 }  // namespace zk

@@ -31,12 +31,12 @@ void write_incident_record(const farray<cplx, 2>& ui) {
   if (!f) {
     std::fflush(stdout);
     std::fprintf(stderr, "Cannot open file 'CAMPOINCIDENTE.TXT': %s\n", std::strerror(errno));
-    stop_with(kExitUsage);
+    stop_with(kExitError);
   }
   fio::writef(f, "(7E18.5)", cm.fr, v[0], v[1], v[2]);
   if (std::fclose(f) != 0) {
     std::fprintf(stderr, "Cannot write file 'CAMPOINCIDENTE.TXT'\n");
-    stop_with(kExitUsage);
+    stop_with(kExitError);
   }
 }
 

@@ -114,7 +114,7 @@ TEST(InputStops, SecondObliqueWaveEndsAsASecondAllocation) {
                                "2 0\n2 1.0E8 0.25 0.05 2000.0 1\n1 P 0.0 0\n1 90.0 0.0");
   t = replace_line(t, 3, "1 2\n2 2");
   t = replace_line(t, 1, "2 2 1.0");
-  expect_stop(t, "Attempting to allocate already allocated variable 'angtheta'", 2);
+  expect_stop(t, "Attempting to allocate already allocated variable 'angtheta'", 1);
 }
 
 TEST(InputStops, MissingFileIsReportedThenTheReaderFails) {
@@ -206,7 +206,7 @@ TEST(InputStops, SecondLoadLineWithoutGroundEndsAsASecondAllocation) {
   t = replace_line(t, 7, "1 3");
   t = replace_line(t, 6, "1 2");
   t = replace_line(t, 5, "1 2");
-  expect_stop(t, "Attempting to allocate already allocated variable 'x'", 2);
+  expect_stop(t, "Attempting to allocate already allocated variable 'x'", 1);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(FarrayDeath, SecondAllocationNamesTheArray) {
     angtheta.allocate("angtheta", 3);
     angtheta.allocate("angtheta", 3);
   };
-  EXPECT_EXIT(twice(), testing::ExitedWithCode(2), "Attempting to allocate already allocated variable 'angtheta'");
+  EXPECT_EXIT(twice(), testing::ExitedWithCode(1), "Attempting to allocate already allocated variable 'angtheta'");
 }
 
 TEST(FarrayDeath, ByteCountOverflow) {
@@ -44,7 +44,7 @@ TEST(FarrayDeath, ByteCountOverflow) {
     farray<cplx, 2> amat;
     amat.allocate("amat", std::int64_t{1} << 31, std::int64_t{1} << 31);
   };
-  EXPECT_EXIT(huge(), testing::ExitedWithCode(2), "Integer overflow when calculating the amount of memory to allocate");
+  EXPECT_EXIT(huge(), testing::ExitedWithCode(1), "Integer overflow when calculating the amount of memory to allocate");
 }
 
 TEST(Dtrigfund, DegreeFunctions) {

@@ -28,7 +28,7 @@ TEST(FortUnit, UncreatableFileEndsTheRunNamingIt) {
     std::filesystem::create_directory("fort.9");  // a directory cannot be opened for writing
     fort_unit(9);
   });
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("Cannot open file 'fort.9': ", 0), 0u) << r.err;
 }
 

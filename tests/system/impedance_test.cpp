@@ -69,7 +69,7 @@ TEST(ImpedanceRuns, StaticStiffnessesOfARigidDisk) {
     auto [k, x] = run_impedance(mesh, static_run(type, nu), "disk" + std::to_string(type));
     ASSERT_EQ(k.size(), 1u);
     EXPECT_EQ(k[0].a0, 0.01);
-    EXPECT_NEAR(k[0].re / disk_stiffness(type, nu), 1.0, 0.025) << "motion " << type;
+    EXPECT_NEAR(k[0].re / disk_stiffness(type, nu), 1.0, 0.02) << "motion " << type;
     // The pairs of horizontal and rocking motions are coupled; their
     // coupling terms obey reciprocity (checked below), the others have none.
     EXPECT_EQ(x.size(), (type == 1 || type == 4) ? 0u : 1u) << "motion " << type;
@@ -110,7 +110,7 @@ TEST(ImpedanceRuns, CouplingTermsAreReciprocal) {
   ASSERT_EQ(xs.size(), 1u);
   ASSERT_EQ(xr.size(), 1u);
   EXPECT_GT(std::fabs(xs[0].re), 0.05 * ks[0].re);
-  EXPECT_NEAR(xs[0].re / xr[0].re, 1.0, 0.05);
+  EXPECT_NEAR(xs[0].re / xr[0].re, 1.0, 0.02);
 }
 
 }  // namespace
@@ -143,7 +143,14 @@ TEST(SurfaceLoadRuns, UniformPressureOnACircleMatchesBoussinesq) {
   test::surface_loading load;
   load.kode = {1, 1, 1};
   load.value = {0.0, 0.0, -p};
-  const int centre = 1, edge = 2 * n + 1;  // disk nodes (0, 0) and (a, 0)
+  // The disk's nodes at (0, 0) and (a, 0) (the first node at the rim point
+  // belongs to the disk, its double to the free surface).
+  auto node_at = [&](double x, double y) {
+    for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
+      if (std::fabs(mesh.nodes[k].x - x) < 1e-12 && std::fabs(mesh.nodes[k].y - y) < 1e-12) return int(k) + 1;
+    return 0;
+  };
+  const int centre = node_at(0, 0), edge = node_at(a, 0);
   load.output_nodes = {centre, edge};
   const std::string dir = test::scratch_dir("boussinesq");
   std::ofstream(dir + "/model.dat") << test::surface_input(mesh, r, load);

@@ -1,10 +1,13 @@
 // Builders of small whole-model input files for end-to-end runs: quarter
-// models of a rigid disk on the surface of a half-space, meshed with 9-node
-// quadrilaterals, and closed bodies in a full space.
+// models (x >= 0, y >= 0, completed by the mirror images) meshed with 9-node
+// quadrilaterals -- a rigid disk on the surface of a half-space, flat
+// surfaces and interfaces, spheres and bowls -- and the input files of such
+// models.
 #pragma once
 
 #include <array>
 #include <cmath>
+#include <complex>
 #include <map>
 #include <sstream>
 #include <string>
@@ -45,8 +48,12 @@ struct mesh_t {
 
 // Quarter model (x >= 0, y >= 0) of a disk of radius a on the surface
 // z = 0 of a half-space, with the free surface out to radius r_out.  The
-// disk is the unit square mapped elliptically (n x n elements), the free
-// surface a ring of 2n x m elements graded geometrically outwards.
+// disk is an O-grid: an inner square of half-side a/2 (n x n elements) and
+// a band of 2n x n elements joining the square's sides to the rim, so that
+// every element corner has an angle well away from 0 and 180 degrees and
+// the normal is defined at every node.  The free surface is a ring of
+// 2n x m elements graded geometrically outwards.  Elements shrink towards
+// the rim, where the tractions under a rigid foundation are singular.
 // Contour 1: the disk; contour 2: the free surface.  Normals point up, out
 // of the half-space.  With double_rim the free surface starts at its own
 // nodes on the rim (a double node pair at every rim point), so that a
@@ -55,35 +62,45 @@ struct mesh_t {
 inline mesh_t disk_on_halfspace(double a, double r_out, int n, int m, bool double_rim = true) {
   mesh_t mesh;
   const int nn = 2 * n;
-  std::map<std::pair<int, int>, int> disk;
-  // Elements shrink towards the rim, where the tractions under a rigid
-  // foundation are singular.
-  auto graded = [&](int i) { return 1.0 - std::pow(1.0 - double(i) / nn, 1.5); };
-  auto disk_xy = [&](int i, int j) {
-    const double u = graded(i), v = graded(j);
-    return std::array<double, 2>{a * u * std::sqrt(1 - v * v / 2), a * v * std::sqrt(1 - u * u / 2)};
-  };
+  const double b = 0.5 * a;
+  auto on_axis = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+  std::map<std::pair<int, int>, int> square;
   for (int j = 0; j <= nn; ++j)
-    for (int i = 0; i <= nn; ++i) {
-      auto p = disk_xy(i, j);
-      disk[{i, j}] = mesh.add_node(i == 0 ? 0.0 : p[0], j == 0 ? 0.0 : p[1], 0.0);
-    }
-  mesh.add_grid(n, n, [&](int i, int j) { return disk.at({i, j}); });
+    for (int i = 0; i <= nn; ++i) square[{i, j}] = mesh.add_node(b * i / nn, b * j / nn, 0.0);
+  mesh.add_grid(n, n, [&](int i, int j) { return square.at({i, j}); });
 
-  // Rim of the disk from the x axis to the y axis, 4n + 1 nodes.
+  // Band: arc index s from the x axis to the y axis (4n + 1 nodes), radial
+  // index t from the square's side (t = 0) to the rim (t = 2n).
+  const int ns = 2 * nn;
+  auto side_node = [&](int s) { return s <= nn ? square.at({nn, s}) : square.at({ns - s, nn}); };
+  std::map<std::pair<int, int>, int> band;
   std::vector<int> rim;
-  for (int s = 0; s <= 2 * nn; ++s) rim.push_back(s <= nn ? disk.at({nn, s}) : disk.at({2 * nn - s, nn}));
+  for (int s = 0; s <= ns; ++s) {
+    const node_t q = mesh.nodes[static_cast<std::size_t>(side_node(s) - 1)];
+    const double th = 0.5 * M_PI * s / ns;
+    const double cx = on_axis(a * std::cos(th)), cy = on_axis(a * std::sin(th));
+    band[{0, s}] = side_node(s);
+    for (int t = 1; t <= nn; ++t) {
+      const double f = 1.0 - std::pow(1.0 - double(t) / nn, 1.5);
+      band[{t, s}] = mesh.add_node(on_axis((1 - f) * q.x + f * cx), on_axis((1 - f) * q.y + f * cy), 0.0);
+    }
+    rim.push_back(band.at({nn, s}));
+  }
+  mesh.add_grid(n, 2 * n, [&](int t, int s) { return band.at({t, s}); });
+  mesh.contour_ranges.pop_back();
+  mesh.contour_ranges.back().second = static_cast<int>(mesh.elements.size());
+
   // Radii of the ring nodes: element ends growing geometrically from the
-  // size of the disk's last element at the rim, midside nodes halfway.
+  // radial size of the band's last element, midside nodes halfway.
   std::vector<double> rad(static_cast<std::size_t>(2 * m + 1));
-  const double h0 = a * (1.0 - graded(nn - 2));
+  const double h0 = (a - b) * std::pow(2.0 / nn, 1.5);
   double q = 1.5;
   for (int it = 0; it < 200; ++it) q = std::pow(1.0 + (r_out - a) * (q - 1.0) / h0, 1.0 / m);
   for (int k = 0; k <= m; ++k) rad[static_cast<std::size_t>(2 * k)] = a + h0 * (std::pow(q, k) - 1.0) / (q - 1.0);
   for (int k = 0; k < m; ++k)
     rad[static_cast<std::size_t>(2 * k + 1)] = 0.5 * (rad[static_cast<std::size_t>(2 * k)] + rad[static_cast<std::size_t>(2 * k + 2)]);
   std::map<std::pair<int, int>, int> ring;
-  for (int s = 0; s <= 2 * nn; ++s) {
+  for (int s = 0; s <= ns; ++s) {
     const node_t p = mesh.nodes[static_cast<std::size_t>(rim[static_cast<std::size_t>(s)] - 1)];
     ring[{0, s}] = double_rim ? mesh.add_node(p.x, p.y, p.z) : rim[static_cast<std::size_t>(s)];
     for (int j = 1; j <= 2 * m; ++j) {
@@ -94,6 +111,101 @@ inline mesh_t disk_on_halfspace(double a, double r_out, int n, int m, bool doubl
   // Radial index first, arc index second: d/dr x d/dtheta points up.
   mesh.add_grid(m, 2 * n, [&](int j, int s) { return ring.at({j, s}); });
   return mesh;
+}
+
+// Quarter (x >= 0, y >= 0) of a flat square surface z = 0 of half-side
+// `side`, n x n equal elements, normals up: one contour.  Unlike the
+// quarter disk, no element has a straight angle at a corner, so the normal
+// is defined at every node.
+inline mesh_t flat_square(double side, int n) {
+  mesh_t mesh;
+  const double h = side / (2 * n);
+  std::vector<int> id;
+  for (int j = 0; j <= 2 * n; ++j)
+    for (int i = 0; i <= 2 * n; ++i) id.push_back(mesh.add_node(i * h, j * h, 0.0));
+  mesh.add_grid(n, n, [&](int i, int j) { return id[static_cast<std::size_t>(j * (2 * n + 1) + i)]; });
+  return mesh;
+}
+
+// Appends a copy of `part` moved down by depth, its contours after those
+// of the mesh.
+inline void append_lowered(mesh_t& mesh, const mesh_t& part, double depth) {
+  const int node0 = static_cast<int>(mesh.nodes.size()), elem0 = static_cast<int>(mesh.elements.size());
+  for (const auto& p : part.nodes) mesh.add_node(p.x, p.y, p.z - depth);
+  for (auto e : part.elements) {
+    for (int& k : e) k += node0;
+    mesh.elements.push_back(e);
+  }
+  for (auto [a, b] : part.contour_ranges) mesh.contour_ranges.push_back({a + elem0, b + elem0});
+}
+
+// Turns every element so that its normal d/di x d/dj (at the centre node,
+// from the corner nodes) points away from the point (cx, cy, cz).
+inline void orient_outward(mesh_t& mesh, double cx, double cy, double cz) {
+  auto at = [&](int k) { return mesh.nodes[static_cast<std::size_t>(k - 1)]; };
+  for (auto& e : mesh.elements) {
+    const node_t p1 = at(e[0]), p3 = at(e[2]), p7 = at(e[6]), p9 = at(e[8]);
+    const double u[3] = {p3.x - p1.x, p3.y - p1.y, p3.z - p1.z}, v[3] = {p7.x - p1.x, p7.y - p1.y, p7.z - p1.z};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    if (n[0] * (p9.x - cx) + n[1] * (p9.y - cy) + n[2] * (p9.z - cz) < 0)
+      e = {e[0], e[7], e[6], e[5], e[4], e[3], e[2], e[1], e[8]};
+  }
+}
+
+// Quarter (x >= 0, y >= 0) of the sphere of radius a centred at (0, 0, zc),
+// one contour with outward normals: the central projection of a cube whose
+// faces carry 2n x 2n elements of equal angle.  The mirror images in x = 0
+// and y = 0 complete the sphere.
+inline mesh_t sphere_quarter(double a, double zc, int n) {
+  mesh_t mesh;
+  std::map<std::array<long long, 3>, int> at;
+  auto node = [&](double cx, double cy, double cz) {
+    const double s = a / std::sqrt(cx * cx + cy * cy + cz * cz);
+    const std::array<long long, 3> key = {std::llround(cx * 1e9), std::llround(cy * 1e9), std::llround(cz * 1e9)};
+    auto it = at.find(key);
+    if (it != at.end()) return it->second;
+    return at[key] = mesh.add_node(cx * s, cy * s, zc + cz * s);
+  };
+  // Cube coordinate of grid line i, i = -2n..2n across a whole face.
+  auto c = [&](int i) { return i == 0 ? 0.0 : std::tan(M_PI / 4 * i / (2.0 * n)); };
+  mesh.add_grid(n, 2 * n, [&](int i, int j) { return node(1.0, c(i), c(j - 2 * n)); });  // face x = 1
+  mesh.add_grid(n, 2 * n, [&](int i, int j) { return node(c(i), 1.0, c(j - 2 * n)); });  // face y = 1
+  mesh.add_grid(n, n, [&](int i, int j) { return node(c(i), c(j), 1.0); });             // face z = 1
+  mesh.add_grid(n, n, [&](int i, int j) { return node(c(i), c(j), -1.0); });            // face z = -1
+  orient_outward(mesh, 0.0, 0.0, zc);
+  mesh.contour_ranges = {{1, static_cast<int>(mesh.elements.size())}};
+  return mesh;
+}
+
+// Concentric quarter spheres about (0, 0, zc): radius 2a, coarse
+// (contour 1), and radius a with n x n-element faces (contour 2).
+inline mesh_t concentric_spheres(double a, double zc, int n) {
+  mesh_t mesh = sphere_quarter(2 * a, zc, 1);
+  append_lowered(mesh, sphere_quarter(a, zc, n), 0.0);
+  return mesh;
+}
+
+// The lower half (z <= zc) of sphere_quarter(a, zc, n): a bowl whose rim
+// lies in the plane z = zc.
+inline mesh_t hemisphere_quarter(double a, double zc, int n) {
+  const mesh_t sphere = sphere_quarter(a, zc, n);
+  mesh_t bowl;
+  std::map<int, int> renumbered;
+  for (const auto& e : sphere.elements) {
+    if (sphere.nodes[static_cast<std::size_t>(e[8] - 1)].z > zc) continue;
+    std::array<int, 9> f{};
+    for (std::size_t k = 0; k < 9; ++k) {
+      auto it = renumbered.find(e[k]);
+      if (it == renumbered.end()) {
+        const node_t p = sphere.nodes[static_cast<std::size_t>(e[k] - 1)];
+        it = renumbered.emplace(e[k], bowl.add_node(p.x, p.y, p.z)).first;
+      }
+      f[k] = it->second;
+    }
+    bowl.elements.push_back(f);
+  }
+  bowl.contour_ranges = {{1, static_cast<int>(bowl.elements.size())}};
+  return bowl;
 }
 
 // Symmetry signs (row 1: mirror in y = 0, row 2: mirror in x = 0) of the
@@ -129,16 +241,71 @@ struct surface_loading {
   std::vector<int> output_nodes;
 };
 
-// The input file of a model whose contour 1 is a viscoelastic boundary
-// (contorno_e) with the given codes and values and whose other contours
-// are free surface.
-inline std::string surface_input(const mesh_t& mesh, const impedance_run& r, const surface_loading& load) {
+// Everything of a whole-model input file beyond the mesh: the domains and
+// their contours, the contour types and boundary values, the symmetry
+// signs, the incident wave and the output selection.
+struct model_spec {
+  std::vector<double> a0 = {0.01};
+  double frre = 1.0;
+  std::string media;  // medium-type and medium records of every domain (see the helpers below)
+  // Signed contour list of each domain; empty: one domain bounded by every
+  // contour, as meshed.
+  std::vector<std::vector<int>> domains;
+  std::vector<int> contour_types;    // one per contour of the mesh
+  // (code, value) records of the components of each boundary contour
+  // (types 11 to 15); empty for the other types.
+  std::vector<std::vector<std::pair<int, std::complex<double>>>> contour_values;
+  std::array<std::array<double, 4>, 2> alfa = impedance_signs(1);
+  std::string strata;             // strata records, present with an incident wave
+  std::string problem = "0\n";    // problem type, with the impedance records when above 0
+  bool all_output_nodes = false;  // output node count -1: every mesh node
+  std::vector<int> output_nodes;
+};
+
+// A plain viscoelastic domain, with the incident-wave records that follow
+// its medium record when it carries a wave.
+struct solid_domain {
+  double g = 1.0, nu = 0.25, damping = 0.0, rho = 1.0;
+  std::string wave;
+};
+
+// Medium-type and medium records of plain viscoelastic domains 1, 2, ...
+inline std::string solid_media(const std::vector<solid_domain>& domains) {
   std::ostringstream f;
   f.precision(17);
-  f << "1 " << r.a0.size() << " " << r.frre << "\n";
-  for (double v : r.a0) f << v << " ";
-  f << "\n1 2\n1 0\n";
-  f << "1 " << r.g << " " << r.nu << " " << r.damping << " " << r.rho << " 0\n";
+  for (std::size_t d = 1; d <= domains.size(); ++d) f << d << " 2\n";
+  for (std::size_t d = 1; d <= domains.size(); ++d) {
+    const auto& s = domains[d - 1];
+    f << d << " 0\n"
+      << d << " " << s.g << " " << s.nu << " " << s.damping << " " << s.rho << " " << (s.wave.empty() ? 0 : 1) << "\n"
+      << s.wave;
+  }
+  return f.str();
+}
+
+inline std::string solid_media(double g, double nu, double damping, double rho, const std::string& wave = "") {
+  return solid_media({{g, nu, damping, rho, wave}});
+}
+
+// Plain water of density rof and wave speed cw, free surface at z = zsl.
+inline std::string water_media(double rof, std::complex<double> cw, double zsl) {
+  std::ostringstream f;
+  f.precision(17);
+  f << "1 3\n1 0\n1 " << rof << " " << cw.real() << " " << cw.imag() << " " << zsl << "\n";
+  return f.str();
+}
+
+inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
+  std::ostringstream f;
+  f.precision(17);
+  std::vector<std::vector<int>> domains = m.domains;
+  if (domains.empty()) {
+    domains.resize(1);
+    for (std::size_t c = 0; c < mesh.contour_ranges.size(); ++c) domains[0].push_back(static_cast<int>(c) + 1);
+  }
+  f << domains.size() << " " << m.a0.size() << " " << m.frre << "\n";
+  for (double v : m.a0) f << v << " ";
+  f << "\n" << m.media;
   f << mesh.nodes.size() << " " << mesh.nodes.size() << "\n";
   for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
     f << k + 1 << " " << mesh.nodes[k].x << " " << mesh.nodes[k].y << " " << mesh.nodes[k].z << "\n";
@@ -149,26 +316,55 @@ inline std::string surface_input(const mesh_t& mesh, const impedance_run& r, con
     f << "\n";
   }
   const std::size_t nc = mesh.contour_ranges.size();
-  f << nc << " " << nc << " " << nc << "\n";
+  f << nc << " " << nc << " " << nc << "\n";  // at most every contour in one domain
   for (std::size_t c = 0; c < nc; ++c) {
     auto [a, b] = mesh.contour_ranges[c];
     f << c + 1 << " " << b - a + 1 << " " << a << " " << b << "\n";
   }
-  f << "1 " << nc;
-  for (std::size_t c = 0; c < nc; ++c) f << " " << c + 1;
-  f << "\n";
-  f << "1 12\n";
-  for (std::size_t c = 1; c < nc; ++c) f << c + 1 << " 22\n";
-  for (int k = 0; k < 3; ++k) f << "1 " << load.kode[k] << " (" << load.value[k] << ", 0.0)\n";
-  for (const auto& row : load.alfa) f << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << "\n";
+  for (std::size_t d = 0; d < domains.size(); ++d) {
+    f << d + 1 << " " << domains[d].size();
+    for (int c : domains[d]) f << " " << c;
+    f << "\n";
+  }
+  for (std::size_t c = 0; c < nc; ++c) f << c + 1 << " " << m.contour_types[c] << "\n";
+  for (std::size_t c = 0; c < nc; ++c)
+    if (c < m.contour_values.size())
+      for (const auto& [code, v] : m.contour_values[c]) f << c + 1 << " " << code << " (" << v.real() << ", " << v.imag() << ")\n";
+  for (const auto& row : m.alfa) f << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << "\n";
   f << "0\n";  // moved collocation points
-  f << load.iproblemtype << "\n";
-  if (load.iproblemtype > 0) f << "0 0 0\n1\n1\n" << r.restatica << "\n";
+  f << m.strata << m.problem;
   f << "0\n";  // no load lines
-  f << load.output_nodes.size() << "\n";
-  for (int n : load.output_nodes) f << n << "\n";
+  if (m.all_output_nodes) {
+    f << "-1\n";
+  } else {
+    f << m.output_nodes.size() << "\n";
+    for (int n : m.output_nodes) f << n << "\n";
+  }
   f << "0\n";  // no internal points
   return f.str();
+}
+
+// The input file of a model whose contour 1 is a viscoelastic boundary
+// (contorno_e) with the given codes and values and whose other contours
+// are free surface.
+inline std::string surface_input(const mesh_t& mesh, const impedance_run& r, const surface_loading& load) {
+  model_spec m;
+  m.a0 = r.a0;
+  m.frre = r.frre;
+  m.media = solid_media(r.g, r.nu, r.damping, r.rho);
+  m.contour_types.assign(mesh.contour_ranges.size(), 22);
+  m.contour_types[0] = 12;
+  m.contour_values.resize(1);
+  for (int k = 0; k < 3; ++k) m.contour_values[0].push_back({load.kode[k], load.value[k]});
+  m.alfa = load.alfa;
+  if (load.iproblemtype > 0) {
+    std::ostringstream p;
+    p.precision(17);
+    p << load.iproblemtype << "\n0 0 0\n1\n1\n" << r.restatica << "\n";
+    m.problem = p.str();
+  }
+  m.output_nodes = load.output_nodes;
+  return model_input(mesh, m);
 }
 
 // The input file of an impedance run: the foundation (contour 1) moves

@@ -1,0 +1,67 @@
+// Whole runs of built models and reading back their result files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <complex>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "system/mesh_builder.hpp"
+#include "test_support.hpp"
+
+namespace zk::test {
+
+// One record of the boundary-node file: ifr, a0, frre, node, x, y, z, then
+// the real and imaginary parts of u1, u2, u3, t1, t2, t3, un, tau.
+struct node_result {
+  double x = 0, y = 0, z = 0;
+  std::array<std::complex<double>, 3> u{}, t{};
+  std::complex<double> un, tau;
+};
+
+// The numbers of every line of a text file, one vector per line.
+inline std::vector<std::vector<double>> numbers_of_lines(const std::string& path) {
+  std::vector<std::vector<double>> out;
+  for (const auto& l : lines_of(read_file(path))) {
+    std::istringstream s(l);
+    std::vector<double> v;
+    double d;
+    while (s >> d) v.push_back(d);
+    out.push_back(v);
+  }
+  return out;
+}
+
+// The records of a boundary-node file by node number (the last record of a
+// node wins, so a file of several frequencies gives the last one).
+inline std::map<int, node_result> read_boundary_nodes(const std::string& path) {
+  std::map<int, node_result> out;
+  for (const auto& v : numbers_of_lines(path)) {
+    if (v.size() != 23) continue;
+    node_result r;
+    r.x = v[4], r.y = v[5], r.z = v[6];
+    auto c = [&](int i) { return std::complex<double>(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(i) + 1]); };
+    for (int k = 0; k < 3; ++k) r.u[static_cast<std::size_t>(k)] = c(7 + 2 * k), r.t[static_cast<std::size_t>(k)] = c(13 + 2 * k);
+    r.un = c(19);
+    r.tau = c(21);
+    out[static_cast<int>(v[3])] = r;
+  }
+  return out;
+}
+
+// Writes the model in a fresh directory, runs it there and returns its
+// boundary-node results (none when the run fails).
+inline std::map<int, node_result> run_model(const mesh_t& mesh, const model_spec& m, const std::string& name) {
+  const std::string dir = scratch_dir(name);
+  std::ofstream(dir + "/model.dat") << model_input(mesh, m);
+  const auto res = run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(res.status, 0) << res.err;
+  return read_boundary_nodes(dir + "/model.dat.sn.txt");
+}
+
+}  // namespace zk::test
