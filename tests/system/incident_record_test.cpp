@@ -1,0 +1,35 @@
+// The record of the last oblique incident field, rewritten at every
+// frequency: the circular frequency and the x, y, z displacements of entry
+// 9835 to 9837 of the field (zero where the field has fewer entries).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "system/mesh_builder.hpp"
+#include "system/run_files.hpp"
+#include "test_support.hpp"
+
+namespace zk {
+namespace {
+
+TEST(IncidentRecord, HoldsTheLastFrequencyAndZerosBeyondTheField) {
+  const auto mesh = test::flat_square(4.0, 2);  // 25 nodes: 75 displacement entries
+  test::model_spec spec;
+  spec.a0 = {0.5, 0.75};
+  spec.media = test::solid_media(1.0, 0.25, 0.02, 1.0, "1 P 0.0 0\n1 60.0 30.0\n");
+  spec.contour_types = {22};
+  spec.alfa = test::impedance_signs(2);
+  spec.strata = "1\n1\n";
+  const std::string dir = test::scratch_dir("incident_record");
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
+  const auto res = test::run_solver({"-f", "model.dat"}, dir);
+  ASSERT_EQ(res.status, 0) << res.err;
+  const auto lines = test::lines_of(test::read_file(dir + "/CAMPOINCIDENTE.TXT"));
+  ASSERT_EQ(lines.size(), 1u);
+  // frre is 1: the circular frequency of the second frequency is 0.75.
+  const std::string zero = "       0.00000E+00";
+  EXPECT_EQ(lines[0], "       0.75000E+00" + zero + zero + zero + zero + zero + zero);
+}
+
+}  // namespace
+}  // namespace zk
