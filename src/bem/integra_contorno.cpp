@@ -18,8 +18,11 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -215,6 +218,9 @@ void node_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int icont
         if (kloc != 0) {
           locin(p.med, w.xe, w.ye, w.ze, w.hel, w.gel, kloc, nnod, signo[isim], iori);
           if (isim == 1 && p.free_term_owner[nodo] == iel) {
+            // The owner is fixed beforehand; the named section only keeps
+            // the messages of a failing free term from interleaving.
+#pragma omp critical(free_term)
             for (int kk = 1; kk <= nnod; ++kk)
               if (cm.kconec(kk, iel) == nodo)
                 tlibredp(cm.xnu(idom), cm.jota(idom), cm.x, cm.y, cm.z, cm.nconec, cm.kconec, cm.ktdom(idom),
@@ -416,7 +422,8 @@ void integra_contorno(int idom, bem_loop_data& d) {
   const int ncont = cm.ncon(idom);
 #pragma omp parallel
   {
-    auto w = std::make_unique<thread_work>(cm.nnmax);
+    std::unique_ptr<thread_work> w(new (std::nothrow) thread_work(cm.nnmax));
+    if (!w) alloc_out_of_memory(std::strerror(ENOMEM));
 #pragma omp for schedule(dynamic, 1)
     for (int icont = 1; icont <= ncont; ++icont) integrate_contour(d, p, *w, icont);
 #pragma omp atomic

@@ -2,6 +2,7 @@
 // then domain by domain the incident field, the boundary-element loop and
 // the load lines, and finally the loads and structures chosen by the
 // load-line mode.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
