@@ -26,8 +26,9 @@ std::string arg_text(const std::string& a) {
 }
 
 // The first item of a command-line VALUE, read in free format as a real.
-double read_value(const std::string& text) {
-  double v = 0;
+// A null value or a slash leaves the parameter as it was.
+double read_value(const std::string& text, double current) {
+  double v = current;
   fio::reader in(text, "command-line VALUE");
   in.read(v);
   return v;
@@ -59,7 +60,7 @@ void cl_input(const std::vector<std::string>& args) {
       if (!has_next)
         usage_error(fio::record(mk ? "Error: argument 'makris' requires a VALUE."
                                    : "Error: argument 'biot' requires a VALUE."));
-      cm.xmodamort = read_value(args[i + 1].substr(0, kArgLength));
+      cm.xmodamort = read_value(args[i + 1].substr(0, kArgLength), cm.xmodamort);
       i += 2;
     } else if (a == "-h" || a == "--help") {
       help();

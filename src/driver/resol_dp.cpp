@@ -22,7 +22,7 @@ void resol_dp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int n, int lda, int 
   // factorisation (leading dimension below max(1, n)); report it as such
   // without handing it to the library's own error handler.
   if (n < 0) {
-    info = -2;
+    info = -1;
   } else if (lda < std::max(1, n)) {
     info = -4;
   } else {

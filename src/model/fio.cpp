@@ -159,7 +159,7 @@ std::string edit_I(long long v, int w, int m) {
 std::string edit_F(double v, int w, int d) {
   if (!std::isfinite(v)) return non_finite(v, w);
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", d, v);
+  std::snprintf(buf, sizeof buf, "%#.*f", d, v);
   std::string s = buf;
   // A value that rounds to zero keeps its minus sign; drop the optional
   // leading zero when the field is too narrow for it.
@@ -198,20 +198,24 @@ std::string edit_EN(double v, int w, int d, int e) {
   if (v == 0) {
     dig = std::string(static_cast<std::size_t>(d + 1), '0');
   } else {
-    // The exponent is a multiple of three and the mantissa lies in
-    // [1, 1000); rounding may carry into the next decade, so settle the
-    // leading exponent first.
-    int e0 = sig_digits(v, d + 3).exp;
-    for (int pass = 0; pass < 3; ++pass) {
-      k = ((e0 % 3) + 3) % 3;
-      digits_t g = sig_digits(v, k + 1 + d);
-      if (g.exp == e0) {
-        dig = g.d;
-        break;
-      }
-      e0 = g.exp;
+    // The exponent group (a multiple of three) is that of the exact value,
+    // so the mantissa holds 1 to 3 digits before the point.  Rounding to
+    // the digits shown may carry into one more leading digit; a carry to
+    // 1000 moves the value to the next group.
+    const int e_true = sig_digits(v, 40).exp;
+    k = ((e_true % 3) + 3) % 3;
+    x = e_true - k;
+    digits_t g = sig_digits(v, k + 1 + d);
+    if (g.exp == e_true) {
+      dig = g.d;
+    } else if (k < 2) {
+      ++k;  // 9.99 -> 10.0, 99.9 -> 100.
+      dig = "1" + std::string(static_cast<std::size_t>(k + d), '0');
+    } else {
+      k = 0;
+      x += 3;
+      dig = "1" + std::string(static_cast<std::size_t>(d), '0');
     }
-    x = e0 - k;
   }
   std::string ex;
   if (!exponent_text(x, e, ex)) return stars(w);

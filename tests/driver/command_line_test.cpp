@@ -23,6 +23,8 @@ TEST(CommandLine, DefaultsAndOverrides) {
       {{"-f", "-t"}, "-t", desactivada, histeretico, 0.0},
       {{"-t", "-f", "a.dat", "--file", "b.dat"}, "b.dat", activada, histeretico, 0.0},
       {{"-t  ", "--tipload"}, "", activada, histeretico, 0.0},
+      {{"-m", "0.5", "-b", ","}, "", desactivada, biot, 0.5},  // a null value keeps the parameter
+      {{"-b", "0.2", "-m", "/"}, "", desactivada, makris, 0.2},
   };
   for (const auto& c : cases) {
     reset_model();

@@ -58,6 +58,7 @@ TEST(EditDescriptors, FieldsAndOverflow) {
       {edit_F(0.5, 4, 3), ".500"},
       {edit_F(-0.0004, 6, 3), "-0.000"},
       {edit_F(12345.6, 6, 2), "******"},
+      {edit_F(3.0, 5, 0), "   3."},
       {edit_E(1.5, 12, 5), " 0.15000E+01"},
       {edit_E(-1.5, 12, 5), "-0.15000E+01"},
       {edit_E(0.0, 12, 5), " 0.00000E+00"},
@@ -72,6 +73,14 @@ TEST(EditDescriptors, FieldsAndOverflow) {
       {edit_EN(std::nextafter(1000.0, 0.0), 27, 16, 3), "  999.9999999999998863E+000"},
       {edit_EN(999.9999999999999999e3, 10, 2), "  1.00E+06"},
       {edit_EN(1.0, 6, 2), "******"},
+      // Values just below a power of ten whose rounding carries: the group
+      // of the exact value is kept and the carry adds a leading digit.
+      {edit_EN(1e-14, 27, 16, 3), "   10.0000000000000000E-015"},
+      {edit_EN(-1e-176, 27, 16, 3), "  -10.0000000000000000E-177"},
+      {edit_EN(1e220, 27, 16, 3), "   10.0000000000000000E+219"},
+      {edit_EN(99.9996, 12, 3), " 100.000E+00"},
+      {edit_EN(99.9996, 10, 3), "**********"},
+      {edit_EN(999.9996, 10, 3), " 1.000E+03"},
       {edit_ES(1234.5, 12, 3), "   1.234E+03"},
       {edit_E(std::nan(""), 12, 5), "         NaN"},
       {edit_E(-HUGE_VAL, 12, 5), "   -Infinity"},
