@@ -11,7 +11,7 @@ namespace zk {
 
 // The open file of number `number`, created at the first call.  A file
 // that cannot be created ends the run with a message naming it on the
-// error stream and exit status 2.
+// error stream and exit status 1.
 FILE* fort_unit(int number);
 
 }  // namespace zk
