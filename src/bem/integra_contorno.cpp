@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <utility>
@@ -148,13 +149,26 @@ void integrate_off_element(const domain_plan& p, thread_work& w, int nnod, const
   }
 }
 
-void scatter(bem_loop_data& d, const domain_plan& p, thread_work& w, int kc, int kcc, int iel, int nodo,
-             int kflag) {
+// The image factors of the element's nodes, then the blocks into the rows
+// of the collocation point under the lock of those rows.
+void scatter(bem_loop_data& d, const domain_plan& p, thread_work& w, int isim, int nnod, int kc, int kcc, int iel,
+             int nodo, int kflag) {
+  simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
   const int r = collocation_row(p.idom, kcc, nodo, kflag);
   p.locks->acquire(r, w.lock_wait);
   assemble(*d.amat, *d.bmat, p.idom, kc, kcc, iel, nodo, w.vnod, w.vnel, w.hel, w.gel, *d.ui, *d.ti,
            *d.xcierre, *d.bcierre, w.fsim, kflag);
   p.locks->release(r);
+}
+
+// Negates the given arrays of the Gauss-point geometry of the three
+// regular rules of the element.
+void negate_at_gauss_points(thread_work& w, std::initializer_list<double* gp_view::*> fields) {
+  for (int npg : {10, 6, 4}) {
+    gp_view g = w.geom.rule(npg);
+    for (double* gp_view::*f : fields)
+      for (int i = 0; i < npg * npg; ++i) (g.*f)[i] = -(g.*f)[i];
+  }
 }
 
 // Negates one coordinate (0 x, 1 y) of the element copy, its nodal normals
@@ -164,15 +178,8 @@ void mirror(thread_work& w, int nnod, int axis) {
     (axis == 0 ? w.xe : w.ye)[k - 1] *= -1.0;
     w.vnod(k, axis + 1) *= -1.0;
   }
-  for (int npg : {10, 6, 4}) {
-    gp_view g = w.geom.rule(npg);
-    double* c = axis == 0 ? g.gx : g.gy;
-    double* n = axis == 0 ? g.gnx : g.gny;
-    for (int i = 0; i < npg * npg; ++i) {
-      c[i] = -c[i];
-      n[i] = -n[i];
-    }
-  }
+  if (axis == 0) negate_at_gauss_points(w, {&gp_view::gx, &gp_view::gnx});
+  else negate_at_gauss_points(w, {&gp_view::gy, &gp_view::gny});
 }
 
 void to_image(thread_work& w, int nnod, int isim) {
@@ -229,8 +236,7 @@ void node_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int icont
         } else {
           integrate_off_element(p, w, nnod, xp, isim, iori);
         }
-        simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
-        scatter(d, p, w, kc, kcc_node, iel, nodo, 0);
+        scatter(d, p, w, isim, nnod, kc, kcc_node, iel, nodo, 0);
       }
     }
   }
@@ -245,11 +251,7 @@ void moved_point_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, in
       if ((*d.necci)(jel) == 0) continue;
       const int nn = cm.nconec(jel);
       double xj[9], yj[9], zj[9];
-      for (int k = 1; k <= nn; ++k) {
-        xj[k - 1] = cm.x(cm.kconec(k, jel));
-        yj[k - 1] = cm.y(cm.kconec(k, jel));
-        zj[k - 1] = cm.z(cm.kconec(k, jel));
-      }
+      element_coordinates(jel, xj, yj, zj);
       for (int k = 1; k <= nn; ++k) {
         const int nodo = cm.kconec(k, jel);
         if (w.nbander[nodo]) continue;
@@ -262,8 +264,7 @@ void moved_point_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, in
         } else {
           integrate_off_element(p, w, nnod, xp, isim, iori);
         }
-        simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
-        scatter(d, p, w, kc, kcc, iel, nodo, 0);
+        scatter(d, p, w, isim, nnod, kc, kcc, iel, nodo, 0);
       }
     }
   }
@@ -277,8 +278,7 @@ void internal_point_pass(bem_loop_data& d, const domain_plan& p, thread_work& w,
     const int nodo = cm.nodopaci(ip);
     const double xp[3] = {cm.xpaci(ip, 1), cm.xpaci(ip, 2), cm.xpaci(ip, 3)};
     integrate_off_element(p, w, nnod, xp, isim, iori);
-    simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
-    scatter(d, p, w, kc, kcc, iel, nodo, 0);
+    scatter(d, p, w, isim, nnod, kc, kcc, iel, nodo, 0);
   }
 }
 
@@ -303,9 +303,8 @@ void load_line_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int 
         } else {
           integrate_off_element(p, w, nnod, xp, isim, iori);
         }
-        simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
         const bool tip_load_rows = nodo == cm.nnlci(l) && kpunta == 0;
-        scatter(d, p, w, kc, kcc, iel, nodo, tip_load_rows ? 1 : 0);
+        scatter(d, p, w, isim, nnod, kc, kcc, iel, nodo, tip_load_rows ? 1 : 0);
         if (!tip_load_rows) break;
         kpunta = 1;  // the tip's own equations follow the tip-load rows
       }
@@ -323,23 +322,12 @@ void integrate_contour(bem_loop_data& d, const domain_plan& p, thread_work& w, i
   for (int ie = 1; ie <= cm.nelt(kc); ++ie) {
     const int iel = cm.nei(kc) + ie - 1;
     const int nnod = cm.nconec(iel);
-    for (int k = 1; k <= nnod; ++k) {
-      w.xe[k - 1] = cm.x(cm.kconec(k, iel));
-      w.ye[k - 1] = cm.y(cm.kconec(k, iel));
-      w.ze[k - 1] = cm.z(cm.kconec(k, iel));
-    }
+    element_coordinates(iel, w.xe, w.ye, w.ze);
     etaxjadp(nnod, w.xe, w.ye, w.ze, w.geom);
     w.vnod.zero();
     etanodo(nnod, w.xe, w.ye, w.ze, w.vnod.data());
     if (iori == 1) {
-      for (int npg : {10, 6, 4}) {
-        gp_view g = w.geom.rule(npg);
-        for (int i = 0; i < npg * npg; ++i) {
-          g.gnx[i] = -g.gnx[i];
-          g.gny[i] = -g.gny[i];
-          g.gnz[i] = -g.gnz[i];
-        }
-      }
+      negate_at_gauss_points(w, {&gp_view::gnx, &gp_view::gny, &gp_view::gnz});
       for (int k = 1; k <= nnod; ++k)
         for (int m = 1; m <= 3; ++m) w.vnod(k, m) = -w.vnod(k, m);
     }
@@ -359,18 +347,12 @@ void integrate_contour(bem_loop_data& d, const domain_plan& p, thread_work& w, i
 // the element whose image 1 adds its free term: both in the serial order of
 // the loop.
 void plan_domain(domain_plan& p) {
-  const int idom = p.idom;
   p.free_term_owner.assign(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   p.first_contour.assign(static_cast<std::size_t>(cm.nnmax) + 1, 0);
-  for (int jc = 1; jc <= cm.ncon(idom); ++jc) {
-    const int kcc = std::abs(cm.kcon(jc, idom));
-    for (int jel = cm.nei(kcc); jel <= cm.nef(kcc); ++jel)
-      for (int k = 1; k <= cm.nconec(jel); ++k) {
-        const int nodo = cm.kconec(k, jel);
-        if (p.first_contour[nodo] == 0) p.first_contour[nodo] = kcc;
-        if (p.free_term_owner[nodo] == 0) p.free_term_owner[nodo] = jel;
-      }
-  }
+  for_each_domain_node(p.idom, [&](int kcc, int jel, int, int nodo) {
+    if (p.first_contour[nodo] == 0) p.first_contour[nodo] = kcc;
+    if (p.free_term_owner[nodo] == 0) p.free_term_owner[nodo] = jel;
+  });
 }
 
 // Nodes on the free surface of water carry no integral equation: their
@@ -378,20 +360,15 @@ void plan_domain(domain_plan& p) {
 // of the domain through which the node is reached.
 void water_surface_equations(bem_loop_data& d, const domain_plan& p) {
   if (p.med.ktdom != agua) return;
-  for (int jc = 1; jc <= cm.ncon(p.idom); ++jc) {
-    const int kcc = std::abs(cm.kcon(jc, p.idom));
-    for (int jel = cm.nei(kcc); jel <= cm.nef(kcc); ++jel)
-      for (int k = 1; k <= cm.nconec(jel); ++k) {
-        const int nodo = cm.kconec(k, jel);
-        if (!on_water_surface(nodo)) continue;
-        if (cm.nnci != 0 && (*d.npcci)(nodo) == 1) continue;
-        if (cm.icon(kcc) == cierre) continue;
-        const int side = cm.jdom(kcc, 2) == p.idom ? 2 : 1;
-        const int ifil = cm.ifila(nodo, side);
-        const int col = cm.icolum(nodo) + ((cm.icon(kcc) == interfaz_ea || cm.icon(kcc) == interfaz_pa) ? 3 : 0);
-        (*d.amat)(ifil, col) = cplx(1.0, 0.0);
-      }
-  }
+  for_each_domain_node(p.idom, [&](int kcc, int, int, int nodo) {
+    if (!on_water_surface(nodo)) return;
+    if (cm.nnci != 0 && (*d.npcci)(nodo) == 1) return;
+    if (cm.icon(kcc) == cierre) return;
+    const int side = cm.jdom(kcc, 2) == p.idom ? 2 : 1;
+    const int ifil = cm.ifila(nodo, side);
+    const int col = cm.icolum(nodo) + ((cm.icon(kcc) == interfaz_ea || cm.icon(kcc) == interfaz_pa) ? 3 : 0);
+    (*d.amat)(ifil, col) = cplx(1.0, 0.0);
+  });
 }
 
 // Free-field displacement at the tips of the domain's piles whose tip

@@ -247,22 +247,16 @@ void instrato_s_ang(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti) {
   const cplx lam = cm.xlame(idom), mu = cm.ge(idom);
 
   std::vector<char> visited(static_cast<std::size_t>(cm.nnmax) + 1, 0);
-  for (int ic = 1; ic <= cm.ncon(idom); ++ic) {
-    const int kc = std::abs(cm.kcon(ic, idom));
-    for (int e = cm.nei(kc); e <= cm.nef(kc); ++e) {
-      for (int k = 1; k <= cm.nconec(e); ++k) {
-        const int n = cm.kconec(k, e);
-        if (visited[n]) continue;
-        const symmetry sym = symmetry_selection();
-        for (int h = 1; h <= cm.nhip; ++h) {
-          const node_field f = evaluate(waves[h - 1], sym, cm.x(n), cm.y(n), cm.z(n) - z0);
-          store_displacement(ui, n, h, f);
-          store_stress(ti, n, h, f, lam, mu);
-        }
-        visited[n] = 1;
-      }
+  for_each_domain_node(idom, [&](int, int, int, int n) {
+    if (visited[n]) return;
+    const symmetry sym = symmetry_selection();
+    for (int h = 1; h <= cm.nhip; ++h) {
+      const node_field f = evaluate(waves[h - 1], sym, cm.x(n), cm.y(n), cm.z(n) - z0);
+      store_displacement(ui, n, h, f);
+      store_stress(ti, n, h, f, lam, mu);
     }
-  }
+    visited[n] = 1;
+  });
 
   if (cm.haylc == pilotes && cm.nlcd(idom) > 0) {
     for (int l = cm.nlcid(idom); l <= cm.nlcfd(idom); ++l) {

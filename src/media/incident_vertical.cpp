@@ -126,19 +126,13 @@ void instrato_s(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti) {
   if (!domain_field(idom, t, f)) return;
 
   std::vector<char> visited(static_cast<std::size_t>(cm.nnmax) + 1, 0);
-  for (int ic = 1; ic <= cm.ncon(idom); ++ic) {
-    const int kc = std::abs(cm.kcon(ic, idom));
-    for (int e = cm.nei(kc); e <= cm.nef(kc); ++e) {
-      for (int k = 1; k <= cm.nconec(e); ++k) {
-        const int n = cm.kconec(k, e);
-        if (visited[n]) continue;
-        const profile p = evaluate(f, cm.z(n));
-        write_displacement(ui, n, t, p.u);
-        write_stress(ti, n, idom, t, p.du);
-        visited[n] = 1;
-      }
-    }
-  }
+  for_each_domain_node(idom, [&](int, int, int, int n) {
+    if (visited[n]) return;
+    const profile p = evaluate(f, cm.z(n));
+    write_displacement(ui, n, t, p.u);
+    write_stress(ti, n, idom, t, p.du);
+    visited[n] = 1;
+  });
 
   if (cm.haylc == pilotes && cm.nlcd(idom) >= 1) {
     for (int l = cm.nlcid(idom); l <= cm.nlcfd(idom); ++l)

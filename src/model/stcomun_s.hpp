@@ -10,6 +10,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "model/codes.hpp"
@@ -175,6 +176,29 @@ struct stcomun_s {
 
 // The one instance of the run.
 extern stcomun_s cm;
+
+// Calls body(kc, e, k, node) for every node of every element of the
+// contours of domain idom, in the order the domain lists its contours, then
+// element by element and local node by local node; a node shared by several
+// elements is met once per element.
+template <class F>
+void for_each_domain_node(int idom, F body) {
+  for (int jc = 1; jc <= cm.ncon(idom); ++jc) {
+    const int kc = std::abs(cm.kcon(jc, idom));
+    for (int e = cm.nei(kc); e <= cm.nef(kc); ++e)
+      for (int k = 1; k <= cm.nconec(e); ++k) body(kc, e, k, cm.kconec(k, e));
+  }
+}
+
+// Coordinates of the nodes of element e in local node order.
+inline void element_coordinates(int e, double* xe, double* ye, double* ze) {
+  for (int k = 1; k <= cm.nconec(e); ++k) {
+    const int n = cm.kconec(k, e);
+    xe[k - 1] = cm.x(n);
+    ye[k - 1] = cm.y(n);
+    ze[k - 1] = cm.z(n);
+  }
+}
 
 // Empties the model (tests start each case from a fresh model).
 void reset_model();

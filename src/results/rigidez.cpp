@@ -39,12 +39,7 @@ void add_element(int e, const arr1<cplx>& tau, const arr1<cplx>& t1, const arr1<
                  const arr1<cplx>& t3, elem_geom& g, resultants& r) {
   const int nnod = cm.nconec(e);
   double xe[9] = {}, ye[9] = {}, ze[9] = {};
-  for (int q = 1; q <= nnod; ++q) {
-    const int k = cm.kconec(q, e);
-    xe[q - 1] = cm.x(k);
-    ye[q - 1] = cm.y(k);
-    ze[q - 1] = cm.z(k);
-  }
+  element_coordinates(e, xe, ye, ze);
   etaxjadp(nnod, xe, ye, ze, g);
   double vnod[27];
   etanodo(nnod, xe, ye, ze, vnod);
