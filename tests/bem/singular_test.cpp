@@ -18,7 +18,9 @@
 #include "bem/free_terms.hpp"
 #include "bem/integrate.hpp"
 #include "bem/singular.hpp"
+#include "bem/element_cases.hpp"
 #include "media/biot_medium.hpp"
+#include "media/kernel_fd.hpp"
 #include "model/codes.hpp"
 #include "oracle_quadrature.hpp"
 
@@ -36,11 +38,7 @@ v3 cross(v3 a, v3 b) {
 
 // ------------------------------------------------------------------- media
 
-mat3r identity3() {
-  mat3r d;
-  for (int i = 1; i <= 3; ++i) d(i, i) = 1;
-  return d;
-}
+using test::identity3;
 
 medium_s viscoelastic() {
   medium_s m;
@@ -56,24 +54,8 @@ medium_s viscoelastic() {
 }
 
 medium_s poroelastic() {
-  const test::biot_case b;
-  medium_s m;
-  m.ktdom = poroelastico;
-  m.fr = b.w;
-  m.ge = b.mu;
-  m.rxnu = b.nu;
-  m.xnu = b.nu;
-  m.cq = b.q;
-  m.cr = b.rr;
-  m.thgamma = b.gamma();
-  m.thk = b.kappa();
-  m.theta = b.theta();
-  m.jota = b.jota();
-  m.zeta = b.zeta();
-  m.xkd = b.wave_numbers();
-  m.delta = identity3();
-  m.lo = 1;
-  m.hi = 4;
+  medium_s m = test::poroelastic_medium();
+  m.xnu = m.rxnu;  // the contour term of the singular integration reads it
   return m;
 }
 

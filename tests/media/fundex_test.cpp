@@ -12,15 +12,10 @@ namespace zk {
 namespace {
 
 using test::point;
+using test::identity3;
 using test::resp;
 
 constexpr double kPi = 3.141592653589793;
-
-mat3r identity() {
-  mat3r d;
-  for (int i = 1; i <= 3; ++i) d(i, i) = 1.0;
-  return d;
-}
 
 // A viscoelastic solid whose shear wave number has modulus kr/r.
 struct solid {
@@ -52,7 +47,7 @@ point field_at(double r) {
 
 blk4 displacement(const solid& s, const point& x) {
   blk4 u;
-  fundex(s.nu, s.mu, s.k, identity(), u, kSource[0], kSource[1], kSource[2], x[0], x[1], x[2]);
+  fundex(s.nu, s.mu, s.k, identity3(), u, kSource[0], kSource[1], kSource[2], x[0], x[1], x[2]);
   return u;
 }
 
@@ -62,7 +57,7 @@ struct traction {
 };
 traction tractions(const solid& s, const point& x) {
   traction o;
-  fundlo(s.nu, s.k, identity(), o.t, o.ts1, o.ts2, o.treg, kSource[0], kSource[1], kSource[2],
+  fundlo(s.nu, s.k, identity3(), o.t, o.ts1, o.ts2, o.treg, kSource[0], kSource[1], kSource[2],
          normal(), x[0], x[1], x[2]);
   return o;
 }
@@ -134,7 +129,7 @@ TEST(Fundex, SymmetricAndReciprocal) {
   const point x = field_at(1.0);
   const blk4 u = displacement(s, x);
   blk4 v;
-  fundex(s.nu, s.mu, s.k, identity(), v, x[0], x[1], x[2], kSource[0], kSource[1], kSource[2]);
+  fundex(s.nu, s.mu, s.k, identity3(), v, x[0], x[1], x[2], kSource[0], kSource[1], kSource[2]);
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) {
       EXPECT_EQ(u(i, j), u(j, i));
@@ -149,8 +144,8 @@ TEST(Fundex, FourthRowAndColumnAreZeroWhateverTheyHeld) {
   for (auto& e : u.v) e = cplx(7.0, -7.0);
   for (auto& e : o.t.v) e = cplx(7.0, -7.0);
   const point x = field_at(1.0);
-  fundex(s.nu, s.mu, s.k, identity(), u, kSource[0], kSource[1], kSource[2], x[0], x[1], x[2]);
-  fundlo(s.nu, s.k, identity(), o.t, o.ts1, o.ts2, o.treg, kSource[0], kSource[1], kSource[2],
+  fundex(s.nu, s.mu, s.k, identity3(), u, kSource[0], kSource[1], kSource[2], x[0], x[1], x[2]);
+  fundlo(s.nu, s.k, identity3(), o.t, o.ts1, o.ts2, o.treg, kSource[0], kSource[1], kSource[2],
          normal(), x[0], x[1], x[2]);
   for (int k = 1; k <= 4; ++k) {
     EXPECT_EQ(u(4, k), 0.0);

@@ -6,6 +6,8 @@
 #include <array>
 #include <complex>
 
+#include "media/fundamental.hpp"
+
 namespace zk::test {
 
 using cplx = std::complex<double>;
@@ -13,6 +15,13 @@ using point = std::array<double, 3>;
 
 template <int N>
 using resp = std::array<cplx, N>;
+
+// The identity handed to the kernels as delta.
+inline mat3r identity3() {
+  mat3r d;
+  for (int i = 1; i <= 3; ++i) d(i, i) = 1.0;
+  return d;
+}
 
 template <int N>
 struct derivs {

@@ -18,15 +18,10 @@ namespace {
 
 using test::biot_case;
 using test::point;
+using test::identity3;
 using test::resp;
 
 constexpr double kPi = 3.141592653589793;
-
-mat3r identity() {
-  mat3r d;
-  for (int i = 1; i <= 3; ++i) d(i, i) = 1.0;
-  return d;
-}
 
 const point kSource = {-0.1, 0.4, 0.2};
 const double kDir[3] = {0.36, -0.48, 0.8};
@@ -51,8 +46,8 @@ poro_kernels evaluate(const biot_case& m, const vec3c& k, const point& x) {
   poro_kernels o;
   const vec3r n = normal();
   sfnosing(m.w, m.mu, m.nu, m.q, m.rr, m.gamma(), m.kappa(), m.theta(), m.jota(), m.zeta(), k,
-           identity(), o.u, o.t, kSource[0], kSource[1], kSource[2], n, x[0], x[1], x[2]);
-  sfsing(m.w, m.mu, m.nu, m.q, m.rr, m.kappa(), m.theta(), k, identity(), o.treg, o.ts1, o.ts2,
+           identity3(), o.u, o.t, kSource[0], kSource[1], kSource[2], n, x[0], x[1], x[2]);
+  sfsing(m.w, m.mu, m.nu, m.q, m.rr, m.kappa(), m.theta(), k, identity3(), o.treg, o.ts1, o.ts2,
          o.t, kSource[0], kSource[1], kSource[2], n, x[0], x[1], x[2]);
   return o;
 }
@@ -152,7 +147,7 @@ TEST(Poroelastic, SymmetryAndOddCoupling) {
   // Source and field exchanged: the direction reverses.
   blk4 u, t;
   sfnosing(m.w, m.mu, m.nu, m.q, m.rr, m.gamma(), m.kappa(), m.theta(), m.jota(), m.zeta(), k,
-           identity(), u, t, x[0], x[1], x[2], normal(), kSource[0], kSource[1], kSource[2]);
+           identity3(), u, t, x[0], x[1], x[2], normal(), kSource[0], kSource[1], kSource[2]);
   const double s = std::abs(o.u(1, 1));
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j) {
@@ -173,13 +168,13 @@ TEST(Poroelastic, EachKernelLeavesTheOthersEntries) {
   blk4 u, t;
   for (auto& e : t.v) e = mark;
   sfnosing(m.w, m.mu, m.nu, m.q, m.rr, m.gamma(), m.kappa(), m.theta(), m.jota(), m.zeta(), k,
-           identity(), u, t, kSource[0], kSource[1], kSource[2], n, x[0], x[1], x[2]);
+           identity3(), u, t, kSource[0], kSource[1], kSource[2], n, x[0], x[1], x[2]);
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(t(i, j), mark);
   for (auto& e : t.v) e = mark;
   mat3c treg;
   mat3r ts1, ts2;
-  sfsing(m.w, m.mu, m.nu, m.q, m.rr, m.kappa(), m.theta(), k, identity(), treg, ts1, ts2, t,
+  sfsing(m.w, m.mu, m.nu, m.q, m.rr, m.kappa(), m.theta(), k, identity3(), treg, ts1, ts2, t,
          kSource[0], kSource[1], kSource[2], n, x[0], x[1], x[2]);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(t(i, 4), mark);
@@ -189,7 +184,7 @@ TEST(Poroelastic, EachKernelLeavesTheOthersEntries) {
   // real Poisson ratio, and the three parts add up to the solid block.
   blk4 tv;
   mat3c vs1, vs2, vreg;
-  fundlo(m.nu, k, identity(), tv, vs1, vs2, vreg, kSource[0], kSource[1], kSource[2], n, x[0],
+  fundlo(m.nu, k, identity3(), tv, vs1, vs2, vreg, kSource[0], kSource[1], kSource[2], n, x[0],
          x[1], x[2]);
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) {
