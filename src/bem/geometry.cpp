@@ -241,6 +241,18 @@ gp_view elem_geom::rule(int npg) {
   return l.view();
 }
 
+namespace {
+// Position and unit normal of Gauss point p.
+void store_point(gp_view& g, int p, const double x[3], const double vn[3]) {
+  g.gx[p] = x[0];
+  g.gy[p] = x[1];
+  g.gz[p] = x[2];
+  g.gnx[p] = vn[0];
+  g.gny[p] = vn[1];
+  g.gnz[p] = vn[2];
+}
+}  // namespace
+
 void t_etaxja(const double* xe, const double* ye, const double* ze, gp_view g, const double* rr,
               const double* ss, int npg) {
   double n[6], d1[6], d2[6], x[3], vn[3];
@@ -252,12 +264,7 @@ void t_etaxja(const double* xe, const double* ye, const double* ze, gp_view g, c
       shape_tri6(l1, l2, l3, n, d1, d2);
       geometry_at(6, xe, ye, ze, n, d1, d2, x, vn, g.gj[p]);
       for (int k = 0; k < 6; ++k) g.gf[9 * p + k] = n[k];
-      g.gx[p] = x[0];
-      g.gy[p] = x[1];
-      g.gz[p] = x[2];
-      g.gnx[p] = vn[0];
-      g.gny[p] = vn[1];
-      g.gnz[p] = vn[2];
+      store_point(g, p, x, vn);
     }
   }
 }
@@ -271,12 +278,7 @@ void c_etaxja(const double* xe, const double* ye, const double* ze, gp_view g, c
       double* n = g.gf + 9 * p;
       shape_quad9(gxi[i], geta[j], n, da, db);
       geometry_at(9, xe, ye, ze, n, da, db, x, vn, g.gj[p]);
-      g.gx[p] = x[0];
-      g.gy[p] = x[1];
-      g.gz[p] = x[2];
-      g.gnx[p] = vn[0];
-      g.gny[p] = vn[1];
-      g.gnz[p] = vn[2];
+      store_point(g, p, x, vn);
     }
   }
 }
