@@ -200,6 +200,15 @@ inline void element_coordinates(int e, double* xe, double* ye, double* ze) {
   }
 }
 
+// Known distributed load (per unit length) in direction k at load-line node
+// n.  The input gives them for the nodes of load line 1 only; every other
+// node carries none.
+inline cplx known_load(int n, int k) {
+  if (!cm.qd.allocated() || cm.nlcdmax < 1 || n < cm.nnlci(1) || n > cm.nnlcf(1) || n > cm.qd.extent(1))
+    return cplx{};
+  return cm.qd(n, k);
+}
+
 // Empties the model (tests start each case from a fresh model).
 void reset_model();
 
