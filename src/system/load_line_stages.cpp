@@ -4,6 +4,7 @@
 // These stand-ins keep the stages in their place in the order of the
 // assembly.
 #include "system/load_line_stages.hpp"
+#include "system/piles.hpp"
 
 namespace zk {
 
@@ -17,5 +18,12 @@ void pile_elements(int, farray<cplx, 2>&, farray<cplx, 2>&, farray<int, 1>&) {}
 void identidadf(farray<cplx, 2>&) {}
 void equilibrio_encepado(farray<cplx, 2>&, farray<cplx, 2>&) {}
 void buildings(farray<cplx, 2>&, farray<cplx, 2>&) {}
+void soil_coupling(int, farray<cplx, 2>&, farray<cplx, 2>&, farray<int, 1>&, double, double, const mat5x6&) {}
+void matrizmpa(int, mat5x6& mp) { mp.zero(); }
+void matrizmpb(int, mat5x6& mp) { mp.zero(); }
+void matrizmppa(int, mat5x6& mp) { mp.zero(); }
+void matrizmppb(int, mat5x6& mp) { mp.zero(); }
+void assemble_kmp(farray<cplx, 2>&, farray<cplx, 2>&, int, int, const mat13&, const mat5x6&) {}
+void assemble_ipa_condensar(farray<cplx, 2>&, farray<cplx, 2>&, int, const mat5x6&) {}
 
 }  // namespace zk
