@@ -36,17 +36,56 @@ void medium_of(int idom, medium_s& m) {
   }
 }
 
-void eval_kernels(const medium_s& m, const double xp[3], const double xf[3], const vec3r& vn,
-                  kernel_out& k) {
+namespace {
+
+// Viscoelastic U* and T* at one point from one evaluation of the two waves.
+void viscoelastic_point(const viscoelastic_medium& ve, const mat3r& delta, const double xp[3],
+                        const double xf[3], const vec3r& vn, kernel_out& k, kernel_parts parts) {
+  const source_field g(xp[0], xp[1], xp[2], vn, xf[0], xf[1], xf[2]);
+  const viscoelastic_waves w(ve, g.r, true, true);
+  viscoelastic_displacement(ve, viscoelastic_psi_chi(ve, w, g.r), g, delta,
+                            [&k](int i, int j) -> cplx& { return k.u(i, j); });
+  const traction_coefs c = viscoelastic_traction_coefs(ve, w);
+  viscoelastic_traction(ve, c, g, vn, delta, [&k](int i, int j) -> cplx& { return k.t(i, j); });
+  if (parts == kernel_parts::split) {
+    traction_form(g, vn, delta, c.c1, c.c3, c.c4, [&k](int i, int j) -> cplx& { return k.treg(i, j); });
+    static_traction_parts(ve.nu, g, vn, delta, k.ts1, k.ts2);
+  }
+}
+
+// Adds the kernel entries of rows and columns LO..HI times phi(a).
+template <int LO, int HI>
+void accumulate(const kernel_out& k, const double* phi, int nnod, elem_block& hel,
+                elem_block& gel) {
+  constexpr int n = HI - LO + 1;
+  cplx u[n][n], t[n][n];
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      u[j][i] = k.u(LO + i, LO + j);
+      t[j][i] = k.t(LO + i, LO + j);
+    }
+  for (int a = 1; a <= nnod; ++a) {
+    const double w = phi[a - 1];
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        gel(LO + i, LO + j, a) += u[j][i] * w;
+        hel(LO + i, LO + j, a) += t[j][i] * w;
+      }
+  }
+}
+
+}  // namespace
+
+void eval_kernels(const medium_kernels& mk, const double xp[3], const double xf[3],
+                  const vec3r& vn, kernel_out& k, kernel_parts parts) {
+  const medium_s& m = mk.m;
   const double xc = xp[0], yc = xp[1], zc = xp[2];
   switch (m.ktdom) {
     case agua:
       sfpot(m.xkd, k.u(4, 4), k.t(4, 4), xc, yc, zc, vn, xf[0], xf[1], xf[2], m.zsl);
       return;
     case viscoelastico:
-      fundex(m.xnu, m.ge, m.xkd, m.delta, k.u, xc, yc, zc, xf[0], xf[1], xf[2]);
-      fundlo(m.xnu, m.xkd, m.delta, k.t, k.ts1, k.ts2, k.treg, xc, yc, zc, vn, xf[0], xf[1],
-             xf[2]);
+      viscoelastic_point(mk.ve, m.delta, xp, xf, vn, k, parts);
       return;
     case biescalar: {
       vec2c ub1, ub2, qb1, qb2;
@@ -78,16 +117,19 @@ void eval_kernels(const medium_s& m, const double xp[3], const double xf[3], con
   }
 }
 
+void eval_kernels(const medium_s& m, const double xp[3], const double xf[3], const vec3r& vn,
+                  kernel_out& k) {
+  eval_kernels(medium_kernels(m), xp, xf, vn, k, kernel_parts::split);
+}
+
 void add_kernels(const medium_s& m, const kernel_out& k, const double* phi, int nnod,
                  elem_block& hel, elem_block& gel) {
-  for (int a = 1; a <= nnod; ++a) {
-    const double w = phi[a - 1];
-    for (int j = m.lo; j <= m.hi; ++j) {
-      for (int i = m.lo; i <= m.hi; ++i) {
-        gel(i, j, a) += k.u(i, j) * w;
-        hel(i, j, a) += k.t(i, j) * w;
-      }
-    }
+  switch (m.ktdom) {
+    case agua: accumulate<4, 4>(k, phi, nnod, hel, gel); return;
+    case viscoelastico: accumulate<1, 3>(k, phi, nnod, hel, gel); return;
+    case biescalar:
+    case bipotencial: accumulate<1, 2>(k, phi, nnod, hel, gel); return;
+    default: accumulate<1, 4>(k, phi, nnod, hel, gel); return;
   }
 }
 
