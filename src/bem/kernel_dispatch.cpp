@@ -36,6 +36,15 @@ void medium_of(int idom, medium_s& m) {
   }
 }
 
+medium_kernels::medium_kernels(const medium_s& med) : m(med), ve(med.xnu, med.ge, med.xkd) {
+  if (med.ktdom != agua && med.ktdom != viscoelastico && med.ktdom != biescalar &&
+      med.ktdom != bipotencial) {
+    pe.emplace(med.fr, med.ge, med.rxnu, med.cq, med.cr, med.thgamma, med.thk, med.theta, med.jota,
+               med.zeta, med.xkd, poroelastic_parts{true, true});
+    pe->tabulate(pe_table);
+  }
+}
+
 namespace {
 
 // Viscoelastic U* and T* at one point from one evaluation of the two waves.
@@ -53,25 +62,46 @@ void viscoelastic_point(const viscoelastic_medium& ve, const mat3r& delta, const
   }
 }
 
-// Adds the kernel entries of rows and columns LO..HI times phi(a).
+// Adds the kernel entries of rows and columns LO..HI times phi(a).  The
+// additions are independent across entries and nodes, so they are made in
+// vector registers, as wide as the processor has (the same products and
+// sums in any width).
+template <int LO, int HI>
+[[gnu::always_inline]] inline void accumulate_entries(const kernel_out& k, const double* phi, int nnod,
+                                                      elem_block& hel, elem_block& gel) {
+  constexpr int n = HI - LO + 1;
+  for (int a = 1; a <= nnod; ++a) {
+    const double w = phi[a - 1];
+    for (int j = LO; j <= HI; ++j) {
+      double* g = reinterpret_cast<double*>(&gel(LO, j, a));
+      double* h = reinterpret_cast<double*>(&hel(LO, j, a));
+      const double* u = reinterpret_cast<const double*>(&k.u(LO, j));
+      const double* t = reinterpret_cast<const double*>(&k.t(LO, j));
+      for (int c = 0; c < 2 * n; ++c) {
+        g[c] += u[c] * w;
+        h[c] += t[c] * w;
+      }
+    }
+  }
+}
+
+[[gnu::target_clones("avx2", "default")]] void accumulate_solid(const kernel_out& k, const double* phi,
+                                                               int nnod, elem_block& hel,
+                                                               elem_block& gel) {
+  accumulate_entries<1, 3>(k, phi, nnod, hel, gel);
+}
+
+[[gnu::target_clones("avx2", "default")]] void accumulate_poroelastic(const kernel_out& k,
+                                                                     const double* phi, int nnod,
+                                                                     elem_block& hel,
+                                                                     elem_block& gel) {
+  accumulate_entries<1, 4>(k, phi, nnod, hel, gel);
+}
+
 template <int LO, int HI>
 void accumulate(const kernel_out& k, const double* phi, int nnod, elem_block& hel,
                 elem_block& gel) {
-  constexpr int n = HI - LO + 1;
-  cplx u[n][n], t[n][n];
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      u[j][i] = k.u(LO + i, LO + j);
-      t[j][i] = k.t(LO + i, LO + j);
-    }
-  for (int a = 1; a <= nnod; ++a) {
-    const double w = phi[a - 1];
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        gel(LO + i, LO + j, a) += u[j][i] * w;
-        hel(LO + i, LO + j, a) += t[j][i] * w;
-      }
-  }
+  accumulate_entries<LO, HI>(k, phi, nnod, hel, gel);
 }
 
 }  // namespace
@@ -105,10 +135,12 @@ void eval_kernels(const medium_kernels& mk, const double xp[3], const double xf[
       k.u(1, 2) = k.u(2, 1) = k.t(1, 2) = k.t(2, 1) = cplx{};
       return;
     default:
-      sfnosing(m.fr, m.ge, m.rxnu, m.cq, m.cr, m.thgamma, m.thk, m.theta, m.jota, m.zeta, m.xkd,
-               m.delta, k.u, k.t, xc, yc, zc, vn, xf[0], xf[1], xf[2]);
-      sfsing(m.fr, m.ge, m.rxnu, m.cq, m.cr, m.thk, m.theta, m.xkd, m.delta, k.treg, k.ts1r,
-             k.ts2r, k.t, xc, yc, zc, vn, xf[0], xf[1], xf[2]);
+      // Both blocks from one evaluation of the three waves; the split of
+      // the solid block is formed in any case, since the full block is its
+      // sum.
+      poroelastic_kernels(*mk.pe, {true, true}, m.delta, k.u, k.t, k.treg, k.ts1r, k.ts2r, xc, yc,
+                          zc, vn, xf[0], xf[1], xf[2]);
+      if (parts == kernel_parts::full) return;
       for (int i = 0; i < 9; ++i) {
         k.ts1.v[i] = k.ts1r.v[i];
         k.ts2.v[i] = k.ts2r.v[i];
@@ -126,10 +158,10 @@ void add_kernels(const medium_s& m, const kernel_out& k, const double* phi, int 
                  elem_block& hel, elem_block& gel) {
   switch (m.ktdom) {
     case agua: accumulate<4, 4>(k, phi, nnod, hel, gel); return;
-    case viscoelastico: accumulate<1, 3>(k, phi, nnod, hel, gel); return;
+    case viscoelastico: accumulate_solid(k, phi, nnod, hel, gel); return;
     case biescalar:
     case bipotencial: accumulate<1, 2>(k, phi, nnod, hel, gel); return;
-    default: accumulate<1, 4>(k, phi, nnod, hel, gel); return;
+    default: accumulate_poroelastic(k, phi, nnod, hel, gel); return;
   }
 }
 

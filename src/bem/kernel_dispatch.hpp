@@ -5,7 +5,10 @@
 // entries.
 #pragma once
 
+#include <optional>
+
 #include "media/fundamental.hpp"
+#include "media/poroelastic.hpp"
 #include "media/viscoelastic_groups.hpp"
 
 namespace zk {
@@ -46,8 +49,10 @@ void medium_of(int idom, medium_s& m);
 // integration of an element instead of at every point.
 struct medium_kernels {
   const medium_s& m;
-  viscoelastic_medium ve;  // meaningful for the viscoelastic medium only
-  explicit medium_kernels(const medium_s& med) : m(med), ve(med.xnu, med.ge, med.xkd) {}
+  viscoelastic_medium ve;                 // meaningful for the viscoelastic medium only
+  std::optional<poroelastic_medium> pe;  // the poroelastic medium's
+  poroelastic_medium::coef_table pe_table;
+  explicit medium_kernels(const medium_s& med);
 };
 
 // Kernel values at one field point.  u and t are the displacement and full

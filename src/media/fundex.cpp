@@ -66,28 +66,13 @@ fundlo_comp fundlo_comp_closed(const closed& c, cplx r2) {
 template <class UG, class TG, class UCoef, class TCoef, class UClosed, class TClosed>
 void wave_groups(cplx z, bool u, bool t, UCoef ucoef, TCoef tcoef, UClosed uclosed,
                  TClosed tclosed, UG& ug, TG& tg) {
-  bool u_done = !u, t_done = !t;
-  // Both kernels switch to their series at the same |z|.
-  static_assert(series::fundex_rule.switch_at == series::fundlo_rule.switch_at);
-  if (series::within_switch(z, series::fundex_rule.switch_at)) {
-    series::group_sum<2, UCoef> gu{series::fundex_rule, ucoef};
-    series::group_sum<3, TCoef> gt{series::fundlo_rule, tcoef};
-    gu.active = u;
-    gt.active = t;
-    series::sum_two_groups(z, gu, gt);
-    if (gu.ok) {
-      ug = {gu.sum[0], gu.sum[1]};
-      u_done = true;
-    }
-    if (gt.ok) {
-      tg = {gt.sum[0], gt.sum[1], gt.sum[2]};
-      t_done = true;
-    }
-  }
-  if (u_done && t_done) return;
+  const auto s = series::sum_joint<2, 3>(z, u, series::fundex_rule, ucoef, t, series::fundlo_rule, tcoef);
+  if (s.ok1) ug = {s.s1[0], s.s1[1]};
+  if (s.ok2) tg = {s.s2[0], s.s2[1], s.s2[2]};
+  if ((s.ok1 || !u) && (s.ok2 || !t)) return;
   const closed c(z);
-  if (!u_done) ug = uclosed(c);
-  if (!t_done) tg = tclosed(c);
+  if (u && !s.ok1) ug = uclosed(c);
+  if (t && !s.ok2) tg = tclosed(c);
 }
 
 // R^2 = (1 - 2 nu)/(2 - 2 nu), the square of its principal square root.
@@ -130,12 +115,14 @@ viscoelastic_medium::viscoelastic_medium(cplx xnu, cplx ge, const vec3c& xkd)
 
 viscoelastic_waves::viscoelastic_waves(const viscoelastic_medium& m, double r, bool u, bool t)
     : z1(series::zarg(m.k1, r)), z3(series::zarg(m.k3, r)) {
-  wave_groups(z3, u, t, fundex_shear_coef(), fundlo_shear_coef(), fundex_shear_closed,
-              fundlo_shear_closed, us, ts);
+  wave_groups(
+      z3, u, t, fundex_shear_coef(), fundlo_shear_coef(),
+      [](const closed& c) { return fundex_shear_closed(c); },
+      [](const closed& c) { return fundlo_shear_closed(c); }, us, ts);
   const cplx r2 = m.r2;
   wave_groups(
-      z1, u, t, fundex_comp_coef(), fundlo_comp_coef(r2), fundex_comp_closed,
-      [r2](const closed& c) { return fundlo_comp_closed(c, r2); }, uc, tc);
+      z1, u, t, fundex_comp_coef(), fundlo_comp_coef(r2),
+      [](const closed& c) { return fundex_comp_closed(c); }, [r2](const closed& c) { return fundlo_comp_closed(c, r2); }, uc, tc);
 }
 
 psi_chi viscoelastic_psi_chi(const viscoelastic_medium& m, const viscoelastic_waves& w, double r) {

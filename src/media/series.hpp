@@ -131,7 +131,7 @@ inline bool sum_group(cplx z, const rule& ru, Coef&& coef, std::array<cplx, N>& 
 // whether it is still being summed and whether it converged.
 template <int N, class Coef>
 struct group_sum {
-  const rule& ru;
+  rule ru;  // a copy: the sums written below cannot alias it
   Coef coef;
   std::array<cplx, N> sum{};
   bool active = true, ok = false;
@@ -167,6 +167,33 @@ inline void sum_two_groups(cplx z, G1& g1, G2& g2) {
     g1.add(m, q);
     g2.add(m, q);
   }
+}
+
+// Two groups of functions of one argument z, each summed by its series when
+// wanted and |z| is within its rule's switch value; ok tells which series
+// were used (the others are left to the closed forms).
+template <int N1, int N2>
+struct joint_sums {
+  std::array<cplx, N1> s1{};
+  std::array<cplx, N2> s2{};
+  bool ok1 = false, ok2 = false;
+};
+
+template <int N1, int N2, class Coef1, class Coef2>
+inline joint_sums<N1, N2> sum_joint(cplx z, bool want1, const rule& r1, Coef1 c1, bool want2,
+                                    const rule& r2, Coef2 c2) {
+  if (!want1 || !want2) {  // one group alone
+    joint_sums<N1, N2> r;
+    if (want1) r.ok1 = sum_group<N1>(z, r1, c1, r.s1);
+    if (want2) r.ok2 = sum_group<N2>(z, r2, c2, r.s2);
+    return r;
+  }
+  group_sum<N1, Coef1> g1{r1, c1};
+  group_sum<N2, Coef2> g2{r2, c2};
+  g1.active = want1 && within_switch(z, r1.switch_at);
+  g2.active = want2 && within_switch(z, r2.switch_at);
+  sum_two_groups(z, g1, g2);
+  return {g1.sum, g2.sum, g1.ok, g2.ok};
 }
 
 // ------------------------------------------------ coefficient tables
