@@ -62,27 +62,42 @@ void viscoelastic_point(const viscoelastic_medium& ve, const mat3r& delta, const
   }
 }
 
-// Adds the kernel entries of rows and columns LO..HI times phi(a).  The
-// additions are independent across entries and nodes, so they are made in
-// vector registers, as wide as the processor has (the same products and
-// sums in any width).
+// Adds v(i, j) times phi(a) into entries (i, j), i, j = LO..HI, of every
+// node block a = 1..nnod; v holds column j - LO as 2n doubles (real and
+// imaginary parts).  The additions are independent across entries and
+// nodes and v is a local copy that the blocks cannot alias, so they are
+// made in vector registers, as wide as the processor has (the same
+// products and sums in any width).
+template <int LO, int HI>
+[[gnu::always_inline]] inline void add_block(const double (&v)[HI - LO + 1][2 * (HI - LO + 1)],
+                                             const double* phi, int nnod, elem_block& b) {
+  constexpr int n = HI - LO + 1;
+  for (int a = 1; a <= nnod; ++a) {
+    const double w = phi[a - 1];
+#pragma GCC unroll 4
+    for (int j = 0; j < n; ++j) {
+      double* p = reinterpret_cast<double*>(&b(LO, LO + j, a));
+#pragma GCC unroll 8
+      for (int c = 0; c < 2 * n; ++c) p[c] += v[j][c] * w;
+    }
+  }
+}
+
+// Adds the kernel entries of rows and columns LO..HI times phi(a).
 template <int LO, int HI>
 [[gnu::always_inline]] inline void accumulate_entries(const kernel_out& k, const double* phi, int nnod,
                                                       elem_block& hel, elem_block& gel) {
   constexpr int n = HI - LO + 1;
-  for (int a = 1; a <= nnod; ++a) {
-    const double w = phi[a - 1];
-    for (int j = LO; j <= HI; ++j) {
-      double* g = reinterpret_cast<double*>(&gel(LO, j, a));
-      double* h = reinterpret_cast<double*>(&hel(LO, j, a));
-      const double* u = reinterpret_cast<const double*>(&k.u(LO, j));
-      const double* t = reinterpret_cast<const double*>(&k.t(LO, j));
-      for (int c = 0; c < 2 * n; ++c) {
-        g[c] += u[c] * w;
-        h[c] += t[c] * w;
-      }
+  double u[n][2 * n], t[n][2 * n];
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      u[j][2 * i] = k.u(LO + i, LO + j).real();
+      u[j][2 * i + 1] = k.u(LO + i, LO + j).imag();
+      t[j][2 * i] = k.t(LO + i, LO + j).real();
+      t[j][2 * i + 1] = k.t(LO + i, LO + j).imag();
     }
-  }
+  add_block<LO, HI>(u, phi, nnod, gel);
+  add_block<LO, HI>(t, phi, nnod, hel);
 }
 
 [[gnu::target_clones("avx2", "default")]] void accumulate_solid(const kernel_out& k, const double* phi,
