@@ -3,8 +3,10 @@
 // half-space, quarter model of 900 9-node quadrilaterals in 36 contours, read
 // through the input reader and assembled by sistema_s with 8, 4, 2 and 1
 // threads.  For each thread count it prints the wall seconds of the
-// assembly and of the LU solution, the seconds the threads spent blocked on
-// the locks of the system additions (summed over threads), and the parallel
+// assembly and of the LU solution next to each other, with their ratio (the
+// time log of a run keeps the processor seconds), the seconds the threads
+// spent blocked on the locks of the system additions (summed over
+// threads), and the parallel
 // efficiency of the assembly T1 / (p Tp) (against the smallest thread count
 // measured when 1 is not among them).  Lock wait counts only the time
 // threads were blocked, not the additions themselves; cpu use is the
@@ -122,6 +124,13 @@ int main(int argc, char** argv) {
     std::string load;
   };
   std::vector<row> rows;
+  // Wall seconds of the assembly over those of the LU of the same system.
+  auto ratio = [](const row& r) {
+    if (!(r.lu > 0.0)) return std::string("-");
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", r.assembly / r.lu);
+    return std::string(b);
+  };
   for (int p : o.threads) {
     omp_set_num_threads(p);
     row r{p, 0.0, 0.0, 0.0, 0.0, load_average()};
@@ -139,18 +148,18 @@ int main(int argc, char** argv) {
       r.lu = omp_get_wtime() - t0;
     }
     quiet.off();
-    std::printf("  %d threads: assembly %.2f s (cpu use %.0f%%), LU %.2f s, lock wait %.2f s (load average %s)\n",
-                p, r.assembly, 100.0 * r.cpu, r.lu, r.wait, r.load.c_str());
+    std::printf("  %d threads: assembly %.2f s, LU %.2f s, assembly/LU %s (cpu use %.0f%%), lock wait %.2f s (load average %s)\n",
+                p, r.assembly, r.lu, ratio(r).c_str(), 100.0 * r.cpu, r.wait, r.load.c_str());
     std::fflush(stdout);
     rows.push_back(r);
   }
   const row* ref = &rows.front();
   for (const row& r : rows)
     if (r.p < ref->p) ref = &r;
-  std::printf("%7s %12s %10s %14s %11s %8s   %s\n", "threads", "assembly s", "LU s", "lock wait s", "efficiency",
-              "cpu use", "load average before");
+  std::printf("%7s %12s %10s %13s %14s %11s %8s   %s\n", "threads", "assembly s", "LU s", "assembly/LU",
+              "lock wait s", "efficiency", "cpu use", "load average before");
   for (const row& r : rows)
-    std::printf("%7d %12.2f %10.2f %14.2f %10.0f%% %7.0f%%   %s\n", r.p, r.assembly, r.lu, r.wait,
-                100.0 * ref->assembly * ref->p / (r.p * r.assembly), 100.0 * r.cpu, r.load.c_str());
+    std::printf("%7d %12.2f %10.2f %13s %14.2f %10.0f%% %7.0f%%   %s\n", r.p, r.assembly, r.lu, ratio(r).c_str(),
+                r.wait, 100.0 * ref->assembly * ref->p / (r.p * r.assembly), 100.0 * r.cpu, r.load.c_str());
   return 0;
 }

@@ -66,7 +66,8 @@ fundlo_comp fundlo_comp_closed(const closed& c, cplx r2) {
 template <class UG, class TG, class UCoef, class TCoef, class UClosed, class TClosed>
 void wave_groups(cplx z, bool u, bool t, UCoef ucoef, TCoef tcoef, UClosed uclosed,
                  TClosed tclosed, UG& ug, TG& tg) {
-  const auto s = series::sum_joint<2, 3>(z, u, series::fundex_rule, ucoef, t, series::fundlo_rule, tcoef);
+  const auto s =
+      series::sum_joint<2, 3>(z, u, series::fundex_rule, ucoef, t, series::fundlo_rule, tcoef);
   if (s.ok1) ug = {s.s1[0], s.s1[1]};
   if (s.ok2) tg = {s.s2[0], s.s2[1], s.s2[2]};
   if ((s.ok1 || !u) && (s.ok2 || !t)) return;
@@ -122,7 +123,8 @@ viscoelastic_waves::viscoelastic_waves(const viscoelastic_medium& m, double r, b
   const cplx r2 = m.r2;
   wave_groups(
       z1, u, t, fundex_comp_coef(), fundlo_comp_coef(r2),
-      [](const closed& c) { return fundex_comp_closed(c); }, [r2](const closed& c) { return fundlo_comp_closed(c, r2); }, uc, tc);
+      [](const closed& c) { return fundex_comp_closed(c); },
+      [r2](const closed& c) { return fundlo_comp_closed(c, r2); }, uc, tc);
 }
 
 psi_chi viscoelastic_psi_chi(const viscoelastic_medium& m, const viscoelastic_waves& w, double r) {

@@ -61,7 +61,9 @@ void compressional_wave(const poroelastic_medium& b, int k, cplx z, poroelastic_
   const cplx* table = b.p_coef ? (*b.p_coef)[k].data() : nullptr;
   auto pt_coef = [ak, lr, eta, table](int m) {
     return std::array<cplx, 3>{series::pd_s7[m], series::pd_s8[m],
-                               table ? table[m] : p_term(m, ak, lr, eta)};
+                               table && m < poroelastic_medium::kTabulated
+                                   ? table[m]
+                                   : p_term(m, ak, lr, eta)};
   };
   const auto s = series::sum_joint<4, 3>(z, parts.nosing, series::sfnosing_rule, p_coef(),
                                          parts.sing, series::sfsing_rule, pt_coef);
@@ -132,7 +134,7 @@ poroelastic_medium::poroelastic_medium(double fr_, cplx ge, double rxnu, double 
 }
 
 void poroelastic_medium::tabulate(coef_table& t) {
-  for (int mm = 0; mm < series::kPoroTerms; ++mm) {
+  for (int mm = 0; mm < kTabulated; ++mm) {
     t[0][mm] = p_term(mm, a1, lr, eta);
     t[1][mm] = p_term(mm, a2, lr, eta);
   }

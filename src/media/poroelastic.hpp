@@ -28,9 +28,12 @@ struct poroelastic_medium {
   cplx gam, zet, jota, inv_d;
   cplx b1, b2, beta, q, iwtheta, eta, w1, w2, a1, a2, c0;
   cplx inv_fpm;       // 1 / (4 pi M)
-  // Series coefficients of P_k of the traction kernel (waves 1 and 2),
-  // when they have been tabulated (worth it for many points), else null.
-  using coef_table = std::array<std::array<cplx, series::kPoroTerms>, 2>;
+  // The first series coefficients of P_k of the traction kernel (waves 1
+  // and 2), which are all that a series of |z| <= 0.5 usually needs, when
+  // they have been tabulated (worth it for many points), else null; the
+  // further ones are formed as they are needed.
+  static constexpr int kTabulated = 16;
+  using coef_table = std::array<std::array<cplx, kTabulated>, 2>;
   const coef_table* p_coef = nullptr;
 
   // Constants of the parts asked for (see poroelastic_parts).
