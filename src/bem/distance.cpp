@@ -235,24 +235,29 @@ const centred_grid& quad_grid() {
   return g;
 }
 
+// Squared distance from xp of the quadrilateral's grid point (iu, iv): the
+// node sum in node order of (l_a(xi) l_b(eta)) x_k, then dx^2 + dy^2 + dz^2.
+double quad_grid_r2(const centred_grid& g, int iu, int iv, const double xp[3], const double* xe,
+                    const double* ye, const double* ze) {
+  double px = 0.0, py = 0.0, pz = 0.0;
+  for (int k = 0; k < 9; ++k) {
+    const double n = g.l[static_cast<int>(quad9_xi[k]) + 1][iu] *
+                     g.l[static_cast<int>(quad9_eta[k]) + 1][iv];
+    px += n * xe[k];
+    py += n * ye[k];
+    pz += n * ze[k];
+  }
+  const double dx = px - xp[0], dy = py - xp[1], dz = pz - xp[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
 // Quadrilateral: 201 x 201 grid of (xi, eta), eta outer.  A grid point's
 // position is the node sum in node order of (l_a(xi) l_b(eta)) x_k, its
 // squared distance dx^2 + dy^2 + dz^2.
 void nearest_on_quad(const double xp[3], const double* xe, const double* ye, const double* ze,
                      double margin, nearest_point& best) {
   const centred_grid& g = quad_grid();
-  auto grid_r2 = [&](int iu, int iv) {
-    double px = 0.0, py = 0.0, pz = 0.0;
-    for (int k = 0; k < 9; ++k) {
-      const double n = g.l[static_cast<int>(quad9_xi[k]) + 1][iu] *
-                       g.l[static_cast<int>(quad9_eta[k]) + 1][iv];
-      px += n * xe[k];
-      py += n * ye[k];
-      pz += n * ze[k];
-    }
-    const double dx = px - xp[0], dy = py - xp[1], dz = pz - xp[2];
-    return dx * dx + dy * dy + dz * dz;
-  };
+  auto grid_r2 = [&](int iu, int iv) { return quad_grid_r2(g, iu, iv, xp, xe, ye, ze); };
   auto exact = [&](double u, double v, double x[3]) {
     const double lu[3] = {u * (u - 1.0) / 2.0, 1.0 - u * u, u * (u + 1.0) / 2.0};
     const double lv[3] = {v * (v - 1.0) / 2.0, 1.0 - v * v, v * (v + 1.0) / 2.0};
@@ -304,15 +309,18 @@ void triangle_position(double a, double b, const double* xe, const double* ye, c
   x[2] = n1 * ze[0] + n2 * ze[1] + n3 * ze[2] + n4 * ze[3] + n5 * ze[4] + n6 * ze[5];
 }
 
+double triangle_grid_r2(const triangle_grid& g, int iu, int iv, const double xp[3],
+                        const double* xe, const double* ye, const double* ze) {
+  double x[3];
+  triangle_position(g.l1[iu], g.l2[iv], xe, ye, ze, x);
+  const double dx = x[0] - xp[0], dy = x[1] - xp[1], dz = x[2] - xp[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
 void nearest_on_triangle(const double xp[3], const double* xe, const double* ye,
                          const double* ze, double margin, nearest_point& best) {
   const triangle_grid& g = tri_grid();
-  auto grid_r2 = [&](int iu, int iv) {
-    double x[3];
-    triangle_position(g.l1[iu], g.l2[iv], xe, ye, ze, x);
-    const double dx = x[0] - xp[0], dy = x[1] - xp[1], dz = x[2] - xp[2];
-    return dx * dx + dy * dy + dz * dz;
-  };
+  auto grid_r2 = [&](int iu, int iv) { return triangle_grid_r2(g, iu, iv, xp, xe, ye, ze); };
   auto exact = [&](double u, double v, double x[3]) { triangle_position(u, v, xe, ye, ze, x); };
   block_search(g.l1, g.l2, triangle_grid::cols, [&g](int iv) { return g.len[iv]; }, grid_r2, exact,
                xp, margin, best);
@@ -322,30 +330,16 @@ void full_scan_quad(const double xp[3], const double* xe, const double* ye, cons
                     nearest_point& best) {
   const centred_grid& g = quad_grid();
   for (int iv = 0; iv < kGrid; ++iv)
-    for (int iu = 0; iu < kGrid; ++iu) {
-      double px = 0.0, py = 0.0, pz = 0.0;
-      for (int k = 0; k < 9; ++k) {
-        const double n = g.l[static_cast<int>(quad9_xi[k]) + 1][iu] *
-                         g.l[static_cast<int>(quad9_eta[k]) + 1][iv];
-        px += n * xe[k];
-        py += n * ye[k];
-        pz += n * ze[k];
-      }
-      const double dx = px - xp[0], dy = py - xp[1], dz = pz - xp[2];
-      best.visit(dx * dx + dy * dy + dz * dz, g.t[iu], g.t[iv]);
-    }
+    for (int iu = 0; iu < kGrid; ++iu)
+      best.visit(quad_grid_r2(g, iu, iv, xp, xe, ye, ze), g.t[iu], g.t[iv]);
 }
 
 void full_scan_triangle(const double xp[3], const double* xe, const double* ye,
                         const double* ze, nearest_point& best) {
   const triangle_grid& g = tri_grid();
   for (int iv = 0; iv < kGrid; ++iv)
-    for (int iu = 0; iu < g.len[iv]; ++iu) {
-      double x[3];
-      triangle_position(g.l1[iu], g.l2[iv], xe, ye, ze, x);
-      const double dx = x[0] - xp[0], dy = x[1] - xp[1], dz = x[2] - xp[2];
-      best.visit(dx * dx + dy * dy + dz * dz, g.l1[iu], g.l2[iv]);
-    }
+    for (int iu = 0; iu < g.len[iv]; ++iu)
+      best.visit(triangle_grid_r2(g, iu, iv, xp, xe, ye, ze), g.l1[iu], g.l2[iv]);
 }
 
 }  // namespace

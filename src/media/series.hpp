@@ -105,24 +105,32 @@ inline constexpr auto inv_m = [] {
   return t;
 }();
 
+// Adds the terms of order m of a group (coefficients c, q = z^m/m!) to its
+// sums; true when every function of the group has passed its test.
+template <int N, class C>
+[[gnu::always_inline]] inline bool add_terms(int m, cplx q, const C& c, std::array<cplx, N>& sum,
+                                             const rule& ru) {
+  bool all = m >= ru.first_tested;
+  for (int k = 0; k < N; ++k) {
+    const cplx term = c[k] * q;
+    sum[k] += term;
+    if (all) all = converged(term, sum[k], ru);
+  }
+  return all;
+}
+
 // Sums the group of N functions whose coefficients of order m are coef(m)
 // (an array of N real or complex numbers).  Returns false when the closed
 // forms must be used instead (|z| above the switch, or no convergence).
 template <int N, class Coef>
 inline bool sum_group(cplx z, const rule& ru, Coef&& coef, std::array<cplx, N>& sum) {
   if (!within_switch(z, ru.switch_at)) return false;
+  const rule r = ru;  // a copy: the sums written below cannot alias it
   sum.fill(cplx(0.0, 0.0));
   cplx q(1.0, 0.0);  // z^m / m!
-  for (int m = 0; m <= ru.last_m; ++m) {
+  for (int m = 0; m <= r.last_m; ++m) {
     if (m > 0) q = (q * z) * inv_m[m];
-    const auto c = coef(m);
-    bool all = m >= ru.first_tested;
-    for (int k = 0; k < N; ++k) {
-      const cplx term = c[k] * q;
-      sum[k] += term;
-      if (all) all = converged(term, sum[k], ru);
-    }
-    if (all) return true;
+    if (add_terms<N>(m, q, coef(m), sum, r)) return true;
   }
   return false;
 }
@@ -139,14 +147,7 @@ struct group_sum {
   // Adds the term of order m (q = z^m/m!) and tests it.
   void add(int m, cplx q) {
     if (!active) return;
-    const auto c = coef(m);
-    bool all = m >= ru.first_tested;
-    for (int k = 0; k < N; ++k) {
-      const cplx term = c[k] * q;
-      sum[k] += term;
-      if (all) all = converged(term, sum[k], ru);
-    }
-    if (all) {
+    if (add_terms<N>(m, q, coef(m), sum, ru)) {
       active = false;
       ok = true;
     } else if (m == ru.last_m) {
