@@ -114,6 +114,9 @@ viscoelastic_medium::viscoelastic_medium(cplx xnu, cplx ge, const vec3c& xkd)
     : k1(xkd(1)), k3(xkd(3)), r2(speed_ratio_sq(xnu)), inv_4pi_mu(1.0 / (kFourPi * ge)),
       nu(xnu) {}
 
+viscoelastic_medium::viscoelastic_medium(cplx xnu, const vec3c& xkd)
+    : k1(xkd(1)), k3(xkd(3)), r2(speed_ratio_sq(xnu)), nu(xnu) {}
+
 viscoelastic_waves::viscoelastic_waves(const viscoelastic_medium& m, double r, bool u, bool t)
     : z1(series::zarg(m.k1, r)), z3(series::zarg(m.k3, r)) {
   wave_groups(
@@ -154,8 +157,7 @@ void fundlo(cplx xnu_d, const vec3c& xkd, const mat3r& delta, blk4& tfs, mat3c& 
             mat3c& treg, double xc, double yc, double zc, const vec3r& vn, double xf, double yf,
             double zf) {
   tfs.zero();
-  // T* does not depend on the shear modulus: any nonzero value serves.
-  const viscoelastic_medium m(xnu_d, cplx(1.0, 0.0), xkd);
+  const viscoelastic_medium m(xnu_d, xkd);
   const source_field g(xc, yc, zc, vn, xf, yf, zf);
   const viscoelastic_waves w(m, g.r, false, true);
   const traction_coefs c = viscoelastic_traction_coefs(m, w);

@@ -39,6 +39,9 @@ struct viscoelastic_medium {
   cplx inv_4pi_mu;      // 1 / (4 pi mu)
   cplx nu;              // Poisson ratio, of the static traction parts
   viscoelastic_medium(cplx xnu, cplx ge, const vec3c& xkd);
+  // For the traction kernel alone, which does not depend on mu
+  // (inv_4pi_mu is left unset).
+  viscoelastic_medium(cplx xnu, const vec3c& xkd);
 };
 
 // The functions of both waves at one distance r, for the displacement
