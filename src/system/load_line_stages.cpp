@@ -8,8 +8,6 @@
 
 namespace zk {
 
-void assemble_ui(int, const farray<cplx, 2>&, farray<cplx, 2>&) {}
-void integra_lineas(int, farray<cplx, 2>&, const farray<int, 1>&, const farray<int, 1>&) {}
 void tip_load_terms(int, farray<cplx, 2>&, const fmat<cplx, 3>&) {}
 void point_source(farray<cplx, 2>&, farray<cplx, 2>&) {}
 void known_line_loads(farray<cplx, 2>&, farray<cplx, 2>&) {}
@@ -18,7 +16,6 @@ void pile_elements(int, farray<cplx, 2>&, farray<cplx, 2>&, farray<int, 1>&) {}
 void identidadf(farray<cplx, 2>&) {}
 void equilibrio_encepado(farray<cplx, 2>&, farray<cplx, 2>&) {}
 void buildings(farray<cplx, 2>&, farray<cplx, 2>&) {}
-void soil_coupling(int, farray<cplx, 2>&, farray<cplx, 2>&, farray<int, 1>&, double, double, const mat5x6&) {}
 void matrizmpa(int, mat5x6& mp) { mp.zero(); }
 void matrizmpb(int, mat5x6& mp) { mp.zero(); }
 void matrizmppa(int, mat5x6& mp) { mp.zero(); }
