@@ -8,8 +8,6 @@
 // the forces that the rest of the system exerts on the element, conjugate
 // to its 13 degrees of freedom: in the pile's local axes for the internal
 // forces, in global axes for the head reaction.
-#include <cmath>
-
 #include "results/results.hpp"
 #include "system/piles.hpp"
 
@@ -106,11 +104,6 @@ class line_gathering {
   nodal_results& r_;
 };
 
-double element_length(int ni) {
-  const double dx = cm.x(ni + 2) - cm.x(ni), dy = cm.y(ni + 2) - cm.y(ni), dz = cm.z(ni + 2) - cm.z(ni);
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 struct element_state {
   fmat<cplx, 13> ue;  // displacements and slopes in element order
   fmat<cplx, 9> qe;   // tractions of the three nodes
@@ -175,7 +168,7 @@ void lqt_times_vector(fmat<cplx, 9>& v, int il) {
 void esfuerzos(int /*idom*/, int il, int ni, const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
                const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3, const arr1<cplx>& rot1,
                const arr1<cplx>& rot2, fmat<cplx, 13>& fe) {
-  const double xl = element_length(ni);
+  const double xl = node_distance(ni, ni + 2);
   mat13 ak, am;
   mat13x9 aq;
   matrizk(xl, ak, il);
@@ -193,7 +186,7 @@ void reaccionencabeza(int /*idom*/, int il, const arr1<cplx>& u1, const arr1<cpl
                       const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3,
                       const arr1<cplx>& rot1, const arr1<cplx>& rot2, fmat<cplx, 13>& fe) {
   const int ni = cm.nnlcf(il) - 2;
-  const double xl = element_length(ni);
+  const double xl = node_distance(ni, ni + 2);
   mat13 ak, am;
   mat13x9 aq;
   matrizk(xl, ak, il);

@@ -5,8 +5,6 @@
 // condensed into a rigid cap goes through the cap's reference unknowns.
 // With a ground mesh the coupling of the pile to the soil equations of its
 // nodes follows the elements.
-#include <cmath>
-
 #include "model/fio.hpp"
 #include "model/stop.hpp"
 #include "system/load_line_stages.hpp"
@@ -15,11 +13,6 @@
 namespace zk {
 
 namespace {
-
-double node_distance(int a, int b) {
-  const double dx = cm.x(b) - cm.x(a), dy = cm.y(b) - cm.y(a), dz = cm.z(b) - cm.z(a);
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // The 5 x 6 matrix that gives the head motion of capped pile il from the
 // six reference unknowns of its cap, by the pile's role in the cap.  A
