@@ -217,7 +217,9 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"pile_cap_building.dat", 63, "3", kErr + "PLANTAS DEL EDIFICIO: NFLOOR =           3"},
       {"pile_cap_building.dat", 68, "3", kErr + "PILARES DE LA PLANTA: NPFLOOR =           3"},
       {"pile_cap_building.dat", 69, "3 0.0 0.0 3.0E10 0.25 0.005 0.005 0.05", kErr + "REGISTRO DE PILAR: PILAR =           3"},
+      {"pile_cap_building.dat", 70, "1 2.0 2.0 3.0E10 0.25 0.005 0.005 0.05", kErr + "REGISTRO DE PILAR: PILAR REPETIDO =           1"},
       {"pile_cap_building.dat", 74, "1 2", kErr + "APOYO DE PILAR: ENCEPADO =           2"},
+      {"pile_cap_building.dat", 75, "1 1", kErr + "APOYO DE PILAR: PILAR REPETIDO =           1"},
       {"pile_cap_building.dat", 76, "3", kErr + "PILARES SOBRE ENCEPADO: NPIERSE =           3"},
       {"pile_cap_building.dat", 77, "1 3", kErr + "PILARES SOBRE ENCEPADO: PILAR =           3"},
       {"pile_cap_building.dat", 78, "-1", kErr + "CARGAS EN PLANTAS: NCARGEDIF =          -1"},
@@ -228,6 +230,26 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
     SCOPED_TRACE(c.message);
     expect_stop(replace_line(data(c.file), c.line, c.text), c.message);
   }
+}
+
+TEST(InputStops, PiersOfAFloorAreNumberedFromOneToTheirCount) {
+  // Room for three piers, two under floor 1 numbered 1 and 3: the assembly,
+  // which visits piers 1 and 2, would lose pier 3.
+  std::string t = replace_line(data("pile_cap_building.dat"), 70, "3 2.0 2.0 3.0E10 0.25 0.005 0.005 0.05");
+  t = replace_line(t, 62, "2 3");
+  expect_stop(t, kErr + "REGISTRO DE PILAR: PILAR =           3");
+  // The supports name piers of floor 1 only.
+  t = replace_line(data("pile_cap_building.dat"), 75, "3 1");
+  t = replace_line(t, 62, "2 3");
+  expect_stop(t, kErr + "APOYO DE PILAR: PILAR =           3");
+}
+
+TEST(InputStops, PierOnACapWithoutDeclaredPiers) {
+  // The building declares no pier on cap 1, on which its piers stand: the
+  // cap would have no base reactions to receive them.
+  std::string t = replace_line(data("pile_cap_building.dat"), 77, "");
+  t = replace_line(t, 76, "0");
+  expect_stop(t, kErr + "PILARES SOBRE ENCEPADO: ENCEPADO SIN PILARES =           1");
 }
 
 TEST(InputStops, PileSectionsAndCouplingsThatCannotBeBuilt) {
