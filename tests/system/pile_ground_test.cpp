@@ -98,7 +98,10 @@ TEST(PilesInGround, FlexibleMasslessPileMovesWithTheFreeField) {
     p.e = 1e-6, p.area = 1.0, p.inertia = 0.05, p.radius = 0.5, p.mass = 0.0;
     return p;
   };
-  {
+  // A free tip, and a pinned tip that follows the free field (its
+  // translations prescribed to the field at its depth).
+  for (const int tip : {libre, articulada_campo}) {
+    SCOPED_TRACE(tip);
     test::ground_model g;
     g.mesh = test::surface_ring(0.5, 10.0, 2, 4);
     g.g = top.g, g.nu = top.nu, g.damping = top.xi, g.rho = top.rho;
@@ -109,6 +112,7 @@ TEST(PilesInGround, FlexibleMasslessPileMovesWithTheFreeField) {
     const int t = test::first_line_node(g);
     g.deck.piles.push_back(flexible(test::vertical_pile(t, t + 8, 6.0)));
     g.deck.piles[0].end_flags = {0, 1, 0, 0};
+    g.deck.piles[0].tip_end.condition = tip;
     const auto r = pile_nodes(test::one_frequency(test::ground_input(g)));
     for (int n = cm.nnlci(1); n <= cm.nnlcf(1); ++n) {
       EXPECT_LT(std::abs(r.u2(n) - std::cos(top.k() * cm.z(n))), 1e-5) << "z = " << cm.z(n);
