@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "bem/collocation.hpp"
+#include "bem/simetria.hpp"
 #include "model/fio.hpp"
 #include "model/stop.hpp"
 #include "system/integra_lineas.hpp"
 #include "system/load_line_stages.hpp"
 #include "system/simetria_p.hpp"
-#include "bem/simetria.hpp"
 
 namespace zk {
 
