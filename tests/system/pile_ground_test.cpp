@@ -250,6 +250,7 @@ TEST(PilesInGround, FloatingPileImpedanceFollowsThePublishedTrend) {
   floating_pile p;
   p.damping = 0.05;
   p.density = 1.25;
+  p.elements = 6, p.m = 3, p.r_out = 12.0;  // a coarse mesh shows the trend
   const auto k = head_stiffnesses(p.model({1e-3, 0.5, 1.0}));
   for (const auto& [name, v] : {std::pair<const char*, std::array<cplx, 3>>{"K_HH", {k[0].lateral.hh, k[1].lateral.hh, k[2].lateral.hh}},
                                 {"K_V", {k[0].vertical, k[1].vertical, k[2].vertical}}}) {
