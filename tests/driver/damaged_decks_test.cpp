@@ -97,5 +97,99 @@ TEST(DamagedDeck, FreeTermFailingWhileOtherThreadsIntegrateEndsTheRunCleanly) {
   }
 }
 
+// ------------------------------------------------ decks damaged by a value
+
+std::string triangle_deck() {
+  return test::read_file(std::string(ZELKORA_SOURCE_DIR) + "/tests/input/data/visco_triangle.dat");
+}
+
+// The deck with the first occurrence of `from` replaced by `to`.
+std::string damaged(std::string deck, const std::string& from, const std::string& to) {
+  const std::size_t p = deck.find(from);
+  EXPECT_NE(p, std::string::npos) << from;
+  if (p != std::string::npos) deck.replace(p, from.size(), to);
+  return deck;
+}
+
+struct damaged_run {
+  test::run_result r;
+  std::string dir;
+};
+
+damaged_run run_deck(const std::string& name, const std::string& deck, std::vector<std::string> extra = {}) {
+  const std::string dir = test::scratch_dir(name);
+  std::ofstream(dir + "/tri.dat") << deck;
+  std::vector<std::string> args = {"-f", "tri.dat"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return {test::run_solver(args, dir), dir};
+}
+
+// A free-format integer item written by hand: its separating blank, then
+// the value right-aligned in 11.
+std::string I11(int v) {
+  const std::string s = std::to_string(v);
+  return " " + std::string(11 - s.size(), ' ') + s;
+}
+
+TEST(DamagedDeck, NonFiniteSolutionStopsBeforeAnyResultOfTheFrequency) {
+  const std::string head = " ERROR: NON-FINITE SOLUTION AT FREQUENCY NO.:" + I11(1) + " FIRST CAUSE: ";
+  struct deck_case {
+    const char* name;
+    std::string deck;
+    std::string message;
+  } cases[] = {
+      {"inf_coordinate", damaged(triangle_deck(), "\n5 0.5 0.5 0.0", "\n5 0.5 inf 0.0"),
+       head + "NON-FINITE INPUT VALUE: Y OF NODE" + I11(5)},
+      // Node 4 repeated in place of node 6: the triangle folds over itself,
+      // its Jacobian vanishing along a curve through its node 6.
+      {"repeated_node", damaged(triangle_deck(), "1 6 1 2 3 4 5 6", "1 6 1 2 3 4 5 4"),
+       head + "ZERO JACOBIAN IN ELEMENT" + I11(1)},
+      {"zero_shear_modulus", damaged(triangle_deck(), "1 1.0E8 0.25", "1 0.0 0.25"),
+       head + "MEDIUM CONSTANT OUT OF RANGE (GE) IN DOMAIN" + I11(1)},
+  };
+  for (const deck_case& c : cases) {
+    const damaged_run d = run_deck(c.name, c.deck);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(d.r.status, 1);
+    EXPECT_EQ(d.r.err, "");
+    const auto lines = test::lines_of(d.r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), c.message);
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 22), " TIEMPO DE RESOLUCION:");
+    EXPECT_FALSE(std::filesystem::exists(d.dir + "/tri.dat.sn.txt"));
+    EXPECT_EQ(test::lines_of(test::read_file(d.dir + "/tri.dat.time.txt")).size(), 3u);
+  }
+}
+
+TEST(DamagedDeck, RepeatCountBeyondTheIntegerRangeIsAReaderError) {
+  // 2^32 + 1 once acted as a count of 1 and the next record's first value
+  // was taken as the second frequency.
+  const damaged_run d = run_deck("repeat_count", damaged(triangle_deck(), "\n0.5 1.0 ", "\n4294967297*0.5 "));
+  EXPECT_EQ(d.r.status, 2);
+  EXPECT_EQ(d.r.err, "Error reading tri.dat, line 2, item 1: bad repeat count '4294967297*0.5'\n");
+}
+
+TEST(DamagedDeck, InfiniteDampingParameterIsNamed) {
+  for (const std::string opt : {"-m", "-b"}) {
+    const damaged_run d = run_deck("damping_inf", triangle_deck(), {opt, "inf"});
+    EXPECT_EQ(d.r.status, 1);
+    EXPECT_EQ(test::lines_of(d.r.out).back(),
+              " ERROR: EL PARAMETRO EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER FINITO");
+  }
+}
+
+TEST(DamagedDeck, ZeroStaticStiffnessOfAnImpedanceRunIsAnInputError) {
+  // Every impedance is divided by it: zero would write infinities.
+  std::string deck = test::read_file(std::string(ZELKORA_SOURCE_DIR) + "/examples/surface_foundation.dat");
+  deck = damaged(deck, "\n533333333.33333331 ", "\n0.0 ");
+  const std::string dir = test::scratch_dir("zero_static_stiffness");
+  std::ofstream(dir + "/disk.dat") << deck;
+  const auto r = test::run_solver({"-f", "disk.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(test::lines_of(r.out).back(),
+            " ERROR EN FICHERO DE ENTRADA, TIPO DE PROBLEMA: RESTATICA =   0.0000000000000000     ");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/fort.7"));
+}
+
 }  // namespace
 }  // namespace zk
