@@ -27,9 +27,13 @@ struct reader_state {
 // An input value outside its range: one line naming the record, the field
 // and the value, then the run stops (status 1).
 [[noreturn]] void bad_value(std::string_view record, std::string_view field, long long value);
-[[noreturn]] void bad_real_value(std::string_view record, std::string_view field, double value);
 inline void require(bool ok, std::string_view record, std::string_view field, long long value) {
   if (!ok) bad_value(record, field, value);
+}
+// The same for a real value.
+[[noreturn]] void bad_real_value(std::string_view record, std::string_view field, double value);
+inline void require_real(bool ok, std::string_view record, std::string_view field, double value) {
+  if (!ok) bad_real_value(record, field, value);
 }
 inline void require_in(long long v, long long lo, long long hi, std::string_view record,
                        std::string_view field) {

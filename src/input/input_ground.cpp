@@ -280,8 +280,7 @@ void read_problem_type(reader_state& s) {
   }
   s.r.read(cm.restatica);
   // The impedances are divided by the static stiffness.
-  if (!std::isfinite(cm.restatica) || cm.restatica == 0.0)
-    bad_real_value("TIPO DE PROBLEMA", "RESTATICA", cm.restatica);
+  require_real(std::isfinite(cm.restatica) && cm.restatica != 0.0, "TIPO DE PROBLEMA", "RESTATICA", cm.restatica);
   vector_datos();
 }
 

@@ -2,6 +2,7 @@
 // of every domain: node ranges, end flags and end coordinates; for piles
 // their section properties, end conditions and couplings; for known loads
 // with internal collocation points, those points.
+#include <string>
 #include <vector>
 
 #include "input/input_detail.hpp"
@@ -89,8 +90,17 @@ void read_line_geometry(reader_state& s, int lc) {
   }
 }
 
+// Section of pile lc: modulus, area, second moment of area and radius
+// must be positive (the radius places the soil-side points of the pile and
+// divides the tip-disk integrals), the mass per length not negative.
 void read_pile_properties(reader_state& s, int lc) {
   s.r.read(cm.fmodulok(lc), cm.fmasadis(lc), cm.farea(lc), cm.finercia(lc), cm.ep(lc));
+  const std::string record = "PROPIEDADES DE LA LINEA DE CARGA " + std::to_string(lc);
+  require_real(cm.fmodulok(lc) > 0.0, record, "FMODULOK", cm.fmodulok(lc));
+  require_real(cm.fmasadis(lc) >= 0.0, record, "FMASADIS", cm.fmasadis(lc));
+  require_real(cm.farea(lc) > 0.0, record, "FAREA", cm.farea(lc));
+  require_real(cm.finercia(lc) > 0.0, record, "FINERCIA", cm.finercia(lc));
+  require_real(cm.ep(lc) > 0.0, record, "EP", cm.ep(lc));
 }
 
 bool tip_code_defined(int c) {
@@ -165,6 +175,36 @@ bool is_line_end(int p) {
   return false;
 }
 
+// The load line whose head (or tip) is node p; 0 when none.
+int line_with_head(int p) {
+  for (int lc = 1; lc <= cm.nlcdmax; ++lc)
+    if (p == cm.nnlcf(lc)) return lc;
+  return 0;
+}
+int line_with_tip(int p) {
+  for (int lc = 1; lc <= cm.nlcdmax; ++lc)
+    if (p == cm.nnlci(lc)) return lc;
+  return 0;
+}
+
+// A coupled pair joins the head of one line to the tip of another: the two
+// nodes are one point of one pile and share one set of five unknowns, so
+// each node belongs to one pair and neither end carries an end condition.
+void check_coupling(int i, int j) {
+  require(i >= 1 && i <= cm.nnmax && is_line_end(i), "ACOPLAMIENTOS", "NODO", i);
+  require(j >= 1 && j <= cm.nnmax && is_line_end(j), "ACOPLAMIENTOS", "NODO", j);
+  int head_line = line_with_head(i), tip_line = line_with_tip(j);
+  if (head_line == 0 || tip_line == 0) head_line = line_with_head(j), tip_line = line_with_tip(i);
+  require(head_line != 0 && tip_line != 0 && head_line != tip_line, "ACOPLAMIENTOS",
+          "NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO", i);
+  require(cm.acoplam(i) == sin_acoplar, "ACOPLAMIENTOS", "NODO ACOPLADO DOS VECES", i);
+  require(cm.acoplam(j) == sin_acoplar, "ACOPLAMIENTOS", "NODO ACOPLADO DOS VECES", j);
+  require(cm.ncclcnf(head_line) == libre, "ACOPLAMIENTOS", "CABEZA ACOPLADA NO LIBRE, LINEA DE CARGA",
+          head_line);
+  require(cm.ncclcni(tip_line) == libre, "ACOPLAMIENTOS", "PUNTA ACOPLADA NO LIBRE, LINEA DE CARGA",
+          tip_line);
+}
+
 void read_couplings(reader_state& s) {
   int nacoplam = 0;
   s.r.read(nacoplam);
@@ -174,9 +214,7 @@ void read_couplings(reader_state& s) {
   for (int k = 1; k <= nacoplam; ++k) {
     int i = 0, j = 0;
     s.r.read(i, j);
-    // A coupled pair joins the head of one line to the tip of the next.
-    require(i >= 1 && i <= cm.nnmax && is_line_end(i), "ACOPLAMIENTOS", "NODO", i);
-    require(j >= 1 && j <= cm.nnmax && is_line_end(j), "ACOPLAMIENTOS", "NODO", j);
+    check_coupling(i, j);
     cm.acoplam(i) = j;
     cm.acoplam(j) = i;
   }

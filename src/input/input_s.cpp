@@ -17,6 +17,7 @@ namespace zk {
 namespace input_detail {
 
 namespace {
+
 std::string bad_value_text(std::string_view record, std::string_view field) {
   std::string text = "ERROR EN FICHERO DE ENTRADA, ";
   text += record;
@@ -25,6 +26,7 @@ std::string bad_value_text(std::string_view record, std::string_view field) {
   text += " =";
   return text;
 }
+
 }  // namespace
 
 [[noreturn]] void bad_value(std::string_view record, std::string_view field, long long value) {

@@ -14,7 +14,6 @@ void tip_load_terms(int, farray<cplx, 2>&, const fmat<cplx, 3>&) {}
 void point_source(farray<cplx, 2>&, farray<cplx, 2>&) {}
 void known_line_loads(farray<cplx, 2>&, farray<cplx, 2>&) {}
 void internal_point_diagonal(farray<cplx, 2>&) {}
-void pile_elements(int, farray<cplx, 2>&, farray<cplx, 2>&, farray<int, 1>&) {}
 void identidadf(farray<cplx, 2>&) {}
 void equilibrio_encepado(farray<cplx, 2>&, farray<cplx, 2>&) {}
 void buildings(farray<cplx, 2>&, farray<cplx, 2>&) {}

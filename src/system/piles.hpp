@@ -4,6 +4,8 @@
 // at the load-line nodes, and the condensation of capped heads.
 #pragma once
 
+#include <cmath>
+
 #include "model/stcomun_s.hpp"
 
 namespace zk {
@@ -11,6 +13,13 @@ namespace zk {
 using mat13 = fmat<double, 13, 13>;  // element stiffness, mass, dynamic stiffness
 using mat13x9 = fmat<double, 13, 9>; // element load matrix (13 forces from 9 tractions)
 using mat5x6 = fmat<double, 5, 6>;   // capped head motion from the cap's six reference unknowns
+
+// Distance between nodes a and b: the length of the element with first
+// node a and third node b.
+inline double node_distance(int a, int b) {
+  const double dx = cm.x(b) - cm.x(a), dy = cm.y(b) - cm.y(a), dz = cm.z(b) - cm.z(a);
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
 
 // ---- Element matrices in the pile's local axes (axis z along the pile)
 void matrizk(double xl, mat13& ak, int il);

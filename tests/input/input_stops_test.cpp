@@ -188,6 +188,33 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
   }
 }
 
+TEST(InputStops, PileSectionsAndCouplingsThatCannotBeBuilt) {
+  // A pile needs a positive modulus, area, inertia and radius and a mass
+  // that is not negative; a coupling joins a free head to the free tip of
+  // another line, each node in one pair.
+  const std::string props = kErr + "PROPIEDADES DE LA LINEA DE CARGA 1: ";
+  const std::vector<file_stop_case> cases = {
+      {"pile_alone.dat", 12, "0.0 1000.0 0.5 0.02 0.4", props + "FMODULOK = " + F("0.0000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 -1.0 0.5 0.02 0.4", props + "FMASADIS = " + F("-1.0000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 1000.0 0.0 0.02 0.4", props + "FAREA = " + F("0.0000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 1000.0 0.5 -0.5 0.4", props + "FINERCIA = " + F("-0.50000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 1000.0 0.5 0.02 0.0", props + "EP = " + F("0.0000000000000000")},
+      {"pile_alone.dat", 14, "1\n5 1", kErr + "ACOPLAMIENTOS: NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO =           5"},
+      {"pile_coupled.dat", 41, "101 104", kErr + "ACOPLAMIENTOS: NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO =         101"},
+      {"pile_coupled.dat", 41, "103 106", kErr + "ACOPLAMIENTOS: NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO =         103"},
+      {"pile_coupled.dat", 39, "3 0", kErr + "ACOPLAMIENTOS: PUNTA ACOPLADA NO LIBRE, LINEA DE CARGA =           2"},
+      {"pile_coupled.dat", 38, "0 1\n1 (0,0)\n1 (0,0)\n1 (0,0)\n1 (0,0)\n1 (0,0)",
+       kErr + "ACOPLAMIENTOS: CABEZA ACOPLADA NO LIBRE, LINEA DE CARGA =           1"},
+      {"pile_coupled.dat", 40, "2\n103 104\n104 103", kErr + "ACOPLAMIENTOS: NODO ACOPLADO DOS VECES =         104"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string t = data(c.file);
+    if (c.line == 40) t = replace_line(t, 41, "");  // the pairs follow the new count
+    expect_stop(replace_line(t, c.line, c.text), c.message);
+  }
+}
+
 TEST(InputStops, PileListedInTwoCaps) {
   // Two caps: piles 1 and 2, then 3, 4 and again 2.
   std::string t = replace_line(data("pile_cap_building.dat"), 60,

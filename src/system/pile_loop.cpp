@@ -1,0 +1,83 @@
+// The pile of one load line in the system: its three-node elements from tip
+// to head, each with its stiffness, mass and load matrices (turned to global
+// axes for an inclined pile), the soil-pile tractions and the dynamic
+// stiffness K - w^2 M with the end conditions; the head element of a pile
+// condensed into a rigid cap goes through the cap's reference unknowns.
+// With a ground mesh the coupling of the pile to the soil equations of its
+// nodes follows the elements.
+#include "model/fio.hpp"
+#include "model/stop.hpp"
+#include "system/load_line_stages.hpp"
+#include "system/piles.hpp"
+
+namespace zk {
+
+namespace {
+
+// The 5 x 6 matrix that gives the head motion of capped pile il from the
+// six reference unknowns of its cap, by the pile's role in the cap.  A
+// condensed pile whose cap's second pile lies in the plan directions
+// between 45 and 135 degrees (or 225 and 315) from the first takes the
+// form written with the sine of that angle, otherwise the one with its
+// cosine.
+void cap_head_matrix(int il, mat5x6& mp) {
+  switch (cm.condensar(il)) {
+    case condensado: {
+      const double b = cm.betaik(cm.nenclc(il));
+      if ((b > 45.0 && b < 135.0) || (b > 225.0 && b < 315.0)) {
+        matrizmpa(il, mp);
+      } else {
+        matrizmpb(il, mp);
+      }
+      break;
+    }
+    case segundo_x:
+      matrizmppa(il, mp);
+      break;
+    case segundo_y:
+      matrizmppb(il, mp);
+      break;
+    default:
+      fio::print("ERROR EN SELECCION MPA,MPB,MPPA,MPPB");
+      stop_run();
+  }
+}
+
+}  // namespace
+
+void pile_elements(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<int, 1>& nnflag) {
+  double xl = 0.0, xl1 = 0.0;
+  mat5x6 mp;
+  const double w2 = cm.fr * cm.fr;
+  for (int ni = cm.nnlci(il); ni <= cm.nnlcf(il) - 2; ni += 2) {
+    xl = node_distance(ni, ni + 2);
+    if (ni == cm.nnlci(il)) xl1 = xl;
+    mat13 ak, am;
+    mat13x9 aq;
+    matrizq(xl, aq);
+    matrizk(xl, ak, il);
+    matrizm(xl, am, il);
+    if (cm.inclinedpile(il)) {
+      rotatematrix(ak, il);
+      rotatematrix(am, il);
+      rotatematrixq(aq, il);
+    }
+    if (cm.hayt == con_terreno) {
+      assemble_q(amat, il, ni, aq);  // tractions solved for
+    } else {
+      assemble_q_f(bmat, il, ni, aq);  // known tractions
+    }
+    // No material damping in the pile: the dynamic stiffness is real.
+    mat13 akd;
+    for (int k = 0; k < 13 * 13; ++k) akd.v[k] = ak.v[k] - w2 * am.v[k];
+    if (cm.condensar(il) != referencia && ni >= cm.nnlcf(il) - 2) {
+      cap_head_matrix(il, mp);
+      assemble_kmp(amat, bmat, il, ni, akd, mp);
+    } else {
+      assemble_kp(amat, bmat, il, ni, akd);
+    }
+  }
+  if (cm.hayt == con_terreno) soil_coupling(il, amat, bmat, nnflag, xl1, xl, mp);
+}
+
+}  // namespace zk
