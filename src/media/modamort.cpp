@@ -27,11 +27,16 @@ cplx biot_factor(double xi, double x) {
 
 namespace {
 
-// A parameter that is not positive, or a frequency whose logarithm the
+// A parameter that is not positive and finite, or a frequency whose logarithm the
 // Makris model cannot take, would give infinite moduli: stop the run.
 void check_parameters(bool makris_model, double x) {
   if (!(cm.xmodamort > 0.0)) {
     fio::print("ERROR: EL PARAMETRO EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER POSITIVO");
+    stop_run();
+  }
+  // An infinite parameter would make x zero at every frequency.
+  if (!std::isfinite(cm.xmodamort)) {
+    fio::print("ERROR: EL PARAMETRO EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER FINITO");
     stop_run();
   }
   if (makris_model && !(x > 0.0)) {
