@@ -11,13 +11,16 @@
 // Lines are handed out one at a time.  A line writes only into the traction
 // columns of its own nodes, so the sums in the system do not depend on the
 // number of threads; the rows are shared between lines, and each addition
-// holds the locks of its rows.
+// holds the locks of its rows, the same locks as the boundary-element loop.
+// An error stop inside the loop ends the run after the loop.
 #include <omp.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "bem/collocation.hpp"
+#include "bem/parallel_loop.hpp"
 #include "bem/simetria.hpp"
 #include "model/fio.hpp"
 #include "model/stop.hpp"
@@ -40,10 +43,7 @@ void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<dou
 int gsp_row(int idom, int kc, int nodo, int kflag) {
   int h = 0;
   if (kc != 0 && cm.jdom(kc, 1) != idom) {
-    if (cm.jdom(kc, 2) != idom) {
-      fio::print("ERROR EN ASSEMBLE_GSP");
-      stop_run();
-    }
+    if (cm.jdom(kc, 2) != idom) stop_run({fio::record("ERROR EN ASSEMBLE_GSP")});
     h = cm.ifila(nodo, 2);
   } else {
     h = cm.ifila(nodo, 1) - 3 * kflag;
@@ -74,6 +74,7 @@ struct line_loop {
   int idom;
   const farray<int, 1>& npcci;
   const farray<int, 1>& necci;
+  row_locks& locks;
 };
 
 // Private to a thread.
@@ -84,12 +85,13 @@ struct line_work {
   double xe[3] = {}, ye[3] = {}, ze[3] = {};
   gli_block gli;
   fmat<double, 3, 4> fsp;
+  double lock_wait = 0.0;  // seconds blocked on the row locks
 };
 
 // The block into the rows of the collocation point, with the image factors.
 void add_block(line_loop& p, line_work& w, int kc, int nodo, int kflag) {
   simetria_p(w.isim, w.xe, w.ye, cm.alfa, w.fsp);
-#pragma omp critical
+  row_locks::hold locked(p.locks, gsp_row(p.idom, kc, nodo, kflag), w.lock_wait);
   assemble_gsp(p.amat, p.idom, w.il, kc, w.ni, nodo, w.gli, w.fsp, kflag);
 }
 
@@ -118,7 +120,7 @@ void boundary_node_pass(line_loop& p, line_work& w) {
       // entry (load lines lie in solids, so a valid model never gets here).
       const int ifil = cm.ifila(nodo, cm.jdom(kc, 2) == p.idom ? 2 : 1);
       const int col = cm.icolum(nodo) + ((cm.icon(kc) == interfaz_ea || cm.icon(kc) == interfaz_pa) ? 3 : 0);
-#pragma omp critical
+      row_locks::hold locked(p.locks, ifil, w.lock_wait);
       p.amat(ifil, col) = cplx(1.0, 0.0);
       return;
     }
@@ -227,6 +229,7 @@ void integrate_line(line_loop& p, line_work& w, int il) {
               " INTEGRANDO LINEA DE CARGA ", il, " DEL DOMINIO ", p.idom);
   w.il = il;
   for (int ni = cm.nnlci(il); ni <= cm.nnlcf(il) - 2; ni += 2) {
+    if (stop_requested()) return;  // another line met an error stop
     w.ni = ni;
     integrate_element(p, w);
   }
@@ -236,14 +239,10 @@ void integrate_line(line_loop& p, line_work& w, int il) {
 }  // namespace
 
 void integra_lineas(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci, const farray<int, 1>& necci) {
-  line_loop p{amat, idom, npcci, necci};
-  const int first = cm.nlcid(idom), last = cm.nlcfd(idom);
-#pragma omp parallel
-  {
-    line_work w(cm.nnmax);
-#pragma omp for schedule(dynamic, 1)
-    for (int il = first; il <= last; ++il) integrate_line(p, w, il);
-  }
+  line_loop p{amat, idom, npcci, necci, assembly_row_locks()};
+  parallel_loop(
+      cm.nlcid(idom), cm.nlcfd(idom), [] { return std::make_unique<line_work>(cm.nnmax); },
+      [&](std::unique_ptr<line_work>& w, int il) { integrate_line(p, *w, il); });
 }
 
 }  // namespace zk

@@ -44,10 +44,7 @@ double telles_parameter(double dnorm) {
 
 void intufi_ext(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
                 gli_block& gli) {
-  if (cm.ktdom(idom) != viscoelastico) {
-    fio::print("ERROR. MEDIO NO ELASTICO");
-    stop_run();
-  }
+  if (cm.ktdom(idom) != viscoelastico) stop_run({fio::record("ERROR. MEDIO NO ELASTICO")});
   gli.zero();
   const double p1[3] = {xe[0], ye[0], ze[0]}, p3[3] = {xe[2], ye[2], ze[2]};
   const double chord[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};

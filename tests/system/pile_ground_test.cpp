@@ -12,6 +12,7 @@
 
 #include "results/results.hpp"
 #include "system/pile_ground.hpp"
+#include "system/run_files.hpp"
 
 namespace zk {
 namespace {
@@ -326,6 +327,42 @@ TEST(PilesInGround, PileCutIntoTwoCoupledLinesKeepsItsHeadCompliance) {
   const auto two = test::head_motions(1, {{2, 1}, {2, 4}}, {2});
   for (int load = 0; load < 2; ++load)
     for (int dof : {0, 3}) EXPECT_LT(rel(two[load][0][dof], one[load][0][dof]), 1e-2) << load << " " << dof;
+}
+
+TEST(PilesInGround, PilesInWaterStopTheRunOnceWhileEveryThreadFails) {
+  // Load lines lie in solids: nine piles in a body of water stop the run at
+  // the first element integral of every line, on eight threads at once.
+  // The message comes once, after the loop, and the frequency writes no
+  // result.
+  const auto mesh = test::sphere_quarter(2.0, -3.0, 2);
+  test::model_spec m;
+  m.a0 = {0.5};
+  m.media = test::water_media(1.5, 1.0, 0.0);
+  m.contour_types = {13};
+  m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 1.0}}};
+  m.alfa = {{{1, 1, 1, 1}, {1, 1, 1, 1}}};
+  test::pile_deck deck;
+  int node = static_cast<int>(mesh.nodes.size()) + 1;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      deck.piles.push_back(test::round_pile(node, node + 2, {0.4 * i, 0.4 * j, -4.0}, {0.4 * i, 0.4 * j, -2.5}, 0.2, 1.0));
+      node += 3;
+    }
+  m.nnmax = node - 1;
+  m.load_lines = test::load_line_records(deck);
+  const std::string dir = test::scratch_dir("water_piles");
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, m);
+  for (int repeat = 0; repeat < 5; ++repeat) {
+    const auto r = test::run_solver({"-f", "model.dat"}, dir, "", "OMP_NUM_THREADS=8");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    const std::string message = "\n ERROR. MEDIO NO ELASTICO\n";
+    ASSERT_GE(r.out.size(), message.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
+    EXPECT_EQ(r.out.find(message), r.out.size() - message.size());  // once
+    EXPECT_EQ(r.out.find("FIN DE LA INTEGRACION DE LA LINEA"), std::string::npos);
+    EXPECT_FALSE(std::ifstream(dir + "/model.dat.imp.txt").good());
+  }
 }
 
 }  // namespace
