@@ -3,7 +3,8 @@
 // half-space, the free field of a vertically incident wave for a pile that
 // offers no resistance, published head stiffnesses and impedance trends of
 // a floating pile, reciprocity and the wave travel time between two piles,
-// and a pile cut into two coupled lines.
+// a pile cut into two coupled lines; and the error stop of the load-line
+// loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
