@@ -84,6 +84,9 @@ void read_line_geometry(reader_state& s, int lc) {
   require_in(cm.nnlci(lc), cm.nmaxnmec + 1, cm.nnmax, "NODOS DE LINEA DE CARGA", "NNLCI");
   require_in(cm.nnlcf(lc), cm.nmaxnmec + 1, cm.nnmax, "NODOS DE LINEA DE CARGA", "NNLCF");
   s.r.read(cm.nncs(lc), cm.nencs(lc), cm.nncsi(lc), cm.nencsi(lc));
+  // An end on a boundary element halves its free term: a flag, 0 or 1.
+  require_in(cm.nencs(lc), 0, 1, "EXTREMOS DE LINEA DE CARGA", "NENCS");
+  require_in(cm.nencsi(lc), 0, 1, "EXTREMOS DE LINEA DE CARGA", "NENCSI");
   for (int k = 1; k <= 3; ++k) {
     s.r.read(cm.coornini(lc, k), cm.coornfin(lc, k));
     fio::print(lc, k, cm.coornini(lc, k), cm.coornfin(lc, k));
@@ -126,11 +129,21 @@ void set_tip_codes(int lc, int translation, int rotation) {
   for (int k = 4; k <= 5; ++k) cm.kodepni(lc, k) = rotation;
 }
 
-void read_end_conditions(reader_state& s, int lc) {
+// A tip that follows the free field takes the field of the vertically
+// incident wave through the strata at its depth: its domain must carry
+// such a wave.
+bool tip_field_defined(int d) {
+  return cm.hayt == con_terreno && cm.konda.allocated() && cm.konda(d) == con_onda && cm.incivert == vertical;
+}
+
+void read_end_conditions(reader_state& s, int d, int lc) {
   cm.continni(lc) = 5;
   cm.continnf(lc) = 5;
   s.r.read(cm.ncclcni(lc), cm.ncclcnf(lc));
   require(tip_code_defined(cm.ncclcni(lc)), "CONDICIONES DE EXTREMO", "NCCLCNI", cm.ncclcni(lc));
+  if (cm.ncclcni(lc) == articulada_campo || cm.ncclcni(lc) == empotrada_campo)
+    require(tip_field_defined(d), "CONDICIONES DE EXTREMO",
+            "PUNTA EN CAMPO LIBRE SIN ONDA VERTICAL EN SU DOMINIO, LINEA DE CARGA", lc);
   const int head = cm.ncclcnf(lc);
   require(head == libre || head == por_gdl || head == encepado, "CONDICIONES DE EXTREMO",
           "NCCLCNF", head);
@@ -251,7 +264,7 @@ void read_line_sections(reader_state& s) {
     for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_line_geometry(s, lc);
     if (cm.haylc != pilotes) continue;
     for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_pile_properties(s, lc);
-    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_end_conditions(s, lc);
+    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_end_conditions(s, d, lc);
   }
   if (cm.haylc == pilotes) {
     read_couplings(s);

@@ -93,8 +93,8 @@ TEST(InputPiles, TipAndHeadConditionsSetCodesAndUnknowns) {
   const std::vector<end_case> cases = {
       {"2 0", 0, 5, 16, {0, 0, 0, 0, 0}},  // clamped
       {"3 0", 2, 5, 18, {0, 0, 0, 1, 1}},  // pinned
-      {"5 0", 2, 5, 18, {0, 0, 0, 1, 1}},  // pinned, moving with the free field
-      {"6 0", 0, 5, 16, {0, 0, 0, 0, 0}},  // clamped, moving with the free field
+      // Tips moving with the free field need a vertical wave in their domain:
+      // InputStops.TipFollowingTheFreeFieldNeedsAVerticalWaveInItsDomain.
       {"1 0\n1 (0,0)\n1 (0,0)\n1 (0,0)\n0 (0.5,0)\n0 (0,0)", 3, 5, 19, {1, 1, 1, 0, 0}},
       {"0 1\n1 (0,0)\n0 (0,0)\n1 (0,0)\n0 (0,0)\n1 (2.0,0)", 5, 3, 19, {0, 0, 0, 0, 0}},
   };

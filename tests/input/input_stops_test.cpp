@@ -135,6 +135,44 @@ TEST(InputStops, WaveDomainOutsideTheStrataIsRefused) {
   expect_stop(t, " ERROR: EL DOMINIO           1 CON ONDA INCIDENTE NO ESTA EN LA LISTA DE ESTRATOS");
 }
 
+// A tip that follows the free field where no vertically incident wave is.
+const std::string kCampo =
+    kErr + "CONDICIONES DE EXTREMO: PUNTA EN CAMPO LIBRE SIN ONDA VERTICAL EN SU DOMINIO, LINEA DE CARGA =           1";
+
+// The pile in a mesh with a tip following the free field, in a domain hit
+// by a vertically incident SH wave or an oblique P wave.
+std::string field_tip_deck(bool vertical_wave, const std::string& end_record = "5 0") {
+  std::string t = replace_line(data("pile_in_mesh.dat"), 32, end_record);
+  t = replace_line(t, 21, "0\n1\n1");  // one stratum: domain 1
+  t = replace_line(t, 5, vertical_wave ? "1 1.0E8 0.25 0.05 2000.0 1\n1 SH 0.0 1"
+                                       : "1 1.0E8 0.25 0.05 2000.0 1\n1 P 0.0 0\n1 30.0 0.0");
+  return t;
+}
+
+// Under a vertical wave the tips following the free field are read as the
+// pinned and clamped tips: same codes, unknowns and order of the system.
+TEST(InputStops, TipFollowingTheFreeFieldNeedsAVerticalWaveInItsDomain) {
+  struct pair_case {
+    const char* field, *fixed;
+    int continni;
+    int codes[5];
+  };
+  for (const auto& c : {pair_case{"5 0", "3 0", 2, {0, 0, 0, 1, 1}}, pair_case{"6 0", "2 0", 0, {0, 0, 0, 0, 0}}}) {
+    SCOPED_TRACE(c.field);
+    int ngdl[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      read_input_text(field_tip_deck(true, i == 0 ? c.field : c.fixed));
+      cm.flag_cargaenpunta = 1;
+      number_system();
+      ngdl[i] = cm.ngdl;
+      EXPECT_EQ(cm.continni(1), c.continni);
+      for (int k = 1; k <= 5; ++k) EXPECT_EQ(cm.kodepni(1, k), c.codes[k - 1]);
+    }
+    EXPECT_EQ(ngdl[0], ngdl[1]);
+  }
+  expect_stop(field_tip_deck(false), kCampo);
+}
+
 struct file_stop_case {
   const char* file;
   int line;
@@ -154,7 +192,11 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"pile_alone.dat", 7, "1 4", " ERROR EN DEFINICION LINEA DE CARGA: NUMERO DE NODOS PAR           1"},
       {"pile_alone.dat", 11, "0.0 -10.0", " ERROR #2 EN DEFINICION LINEA DE CARGA           1"},
       {"pile_alone.dat", 11, "-10.0 -10.0", " ERROR #2 EN DEFINICION LINEA DE CARGA           1"},
+      {"pile_alone.dat", 8, "0 2 0 0", kErr + "EXTREMOS DE LINEA DE CARGA: NENCS =           2"},
+      {"pile_alone.dat", 8, "0 0 0 -1", kErr + "EXTREMOS DE LINEA DE CARGA: NENCSI =          -1"},
       {"pile_alone.dat", 13, "4 0", kErr + "CONDICIONES DE EXTREMO: NCCLCNI =           4"},
+      {"pile_alone.dat", 13, "5 0", kCampo},
+      {"pile_in_mesh.dat", 32, "6 0", kCampo},
       {"pile_alone.dat", 13, "0 2", kErr + "CONDICIONES DE EXTREMO: NCCLCNF =           2"},
       {"pile_alone.dat", 13, "1 0\n2 (0,0)", kErr + "VALORES EN LA PUNTA: CODIGO =           2"},
       {"pile_alone.dat", 13, "0 4", kErr + "CONDICIONES DE EXTREMO: CABEZA 4 SIN ENCEPADO, LINEA DE CARGA =           1"},

@@ -116,8 +116,12 @@ TEST(PileEquations, PrescribedValuesAndEndLoadsGoToEveryHypothesis) {
 TEST(PileEquations, TipMovingWithTheFreeFieldHasNoUnknowns) {
   test::pile_deck deck;
   deck.piles.push_back(test::pile_between(1, 3, {0.0, 0.0, -2.0}, {0.0, 0.0, 0.0}));
-  deck.piles[0].tip_end.condition = empotrada_campo;
+  // A tip following the free field needs a vertical wave in its domain,
+  // which a pile without ground has not: the clamped tip is read (the same
+  // codes, all five prescribed) and then given the field-following code.
+  deck.piles[0].tip_end.condition = empotrada;
   test::read_model(test::pile_alone_input({0.0}, 1.0, deck));
+  cm.ncclcni(1) = empotrada_campo;
   ASSERT_EQ(cm.ngdl, 8);  // middle node 3, head 5
   const cplx field[3] = {{0.1, 0.2}, {-0.3, 0.0}, {0.0, 0.5}};
   for (int k = 1; k <= 3; ++k) cm.vcclc(1, k) = field[k - 1];
