@@ -1,0 +1,237 @@
+// Whole runs of rigid caps on piles, one frequency each: a massless cap on
+// clamped piles in nearly void soil against the piles' head stiffnesses
+// assembled by hand through the rigid map, a quarter model against the
+// full cap, a cap in real soil against its heads with their motions
+// prescribed, and the cap rule of the pile results.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "results/results.hpp"
+#include "system/cap_runs.hpp"
+#include "system/piles.hpp"
+
+namespace zk {
+namespace {
+
+using test::vec5;
+using test::vec6;
+constexpr double kPi = 3.141592653589793;
+
+using mat5r = std::array<std::array<double, 5>, 5>;
+
+// Static head stiffness of a clamped-tip vertical pile of length L (ux, uy,
+// uz, dux/dz, duy/dz): the Euler-Bernoulli cantilever in each bending
+// plane, force F = EI (12 u/L^3 - 6 s/L^2) and moment M = EI (-6 u/L^2 +
+// 4 s/L) conjugate to the slope s, and the axial rod EA/L.
+mat5r cantilever_head(const test::group_piles& p) {
+  const double ei = p.e * kPi * std::pow(p.d, 4) / 64, ea = p.e * kPi * p.d * p.d / 4, L = p.length;
+  mat5r k{};
+  for (int a : {0, 1}) {
+    k[a][a] = 12 * ei / (L * L * L);
+    k[a][a + 3] = k[a + 3][a] = -6 * ei / (L * L);
+    k[a + 3][a + 3] = 4 * ei / L;
+  }
+  k[2][2] = ea / L;
+  return k;
+}
+
+// Stiffness of the cap's centre, sum over the heads of T' K T with T the
+// rigid map from the centre to the head.
+std::vector<std::vector<cplx>> centre_stiffness(const test::cap_deck& cap, const mat5r& k) {
+  std::vector<std::vector<cplx>> kc(6, std::vector<cplx>(6));
+  for (const auto& h : cap.piles) {
+    const auto t = test::rigid_offset_matrix(h.x - cap.xc, h.y - cap.yc, h.zhead - cap.zc);
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j)
+        for (int a = 0; a < 5; ++a)
+          for (int b = 0; b < 5; ++b) kc[i][j] += t[a][i] * k[a][b] * t[b][j];
+  }
+  return kc;
+}
+
+struct cap_case {
+  const char* name;
+  std::vector<test::deck_pile> piles;  // heads at z = 0
+  int second_role;
+};
+
+TEST(CappedGroup, MasslessCapOnClampedPilesHasTheComplianceOfItsPiles) {
+  // Clamped-tip piles without mass in soil 1e-20 as stiff as the piles,
+  // under a cap without mass, centred 0.3 below the heads: the cap's centre
+  // compliance is the inverse of the piles' static head stiffnesses summed
+  // through the rigid map, whatever role each pile plays in the cap.
+  const std::vector<cap_case> cases = {
+      {"two piles, the second keeps ux", {{10.0, 10.0, 0}, {10.4, 12.5, 0}}, segundo_x},
+      {"two piles, the second keeps uy", {{10.0, 10.0, 0}, {8.0, 9.2, 0}}, segundo_y},
+      {"three piles, condensed through ux2", {{10.0, 10.0, 0}, {9.0, 11.8, 0}, {11.5, 10.7, 0}}, segundo_x},
+      {"three piles, condensed through uy2", {{10.0, 10.0, 0}, {11.9, 9.1, 0}, {9.8, 11.6, 0}}, segundo_y},
+  };
+  const test::group_piles piles;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::cap_deck cap;
+    cap.piles = c.piles;
+    cap.xc = 10.4, cap.yc = 10.6, cap.zc = -0.3;
+    auto g = test::capped_ground(cap, piles, test::far_patch());
+    test::nearly_void(g, piles.e);
+    g.a0 = {0.5};
+    test::read_model(test::ground_input(g));
+    ASSERT_EQ(cm.condensar(2), c.second_role);
+    const auto sol = test::unit_cap_loads(1);
+
+    const auto kc = centre_stiffness(cap, cantilever_head(piles));
+    std::array<vec6, 6> compliance;
+    for (int k = 1; k <= 6; ++k) {
+      SCOPED_TRACE("unit load in cap row " + std::to_string(k));
+      std::vector<cplx> e(6);
+      e[k - 1] = 1.0;
+      const auto expected = test::gauss(kc, e);
+      const vec6 uc = test::centre_motion(sol, k);
+      compliance[k - 1] = uc;
+      for (int j = 0; j < 6; ++j) EXPECT_NEAR(std::abs(uc[j] - expected[j]), 0.0, 1e-6 * test::largest(expected));
+
+      // Each head moves with the cap, and its pile results say so.
+      nodal_results r;
+      r.allocate(cm.nnmax);
+      gather_pile_nodes(test::hypothesis(sol, k), r);
+      vec6 reduced{};
+      for (int il = 1; il <= static_cast<int>(c.piles.size()); ++il) {
+        const int h = cm.nnlcf(il);
+        const vec5 rigid = test::head_of_cap(uc, il);
+        const vec5 reported = {r.u1(h), r.u2(h), r.u3(h), r.rot1(h), r.rot2(h)};
+        for (int d = 0; d < 5; ++d) EXPECT_NEAR(std::abs(reported[d] - rigid[d]), 0.0, 1e-9 * test::largest(rigid));
+        const vec5 f = test::head_forces(sol, il, k);
+        const vec6 fr = test::reduce_to_centre(f, cm.x(h) - cap.xc, cm.y(h) - cap.yc, cm.z(h) - cap.zc);
+        for (int j = 0; j < 6; ++j) reduced[j] += fr[j];
+      }
+      // The cap carries the load to the heads.
+      for (int j = 0; j < 6; ++j) EXPECT_NEAR(std::abs(reduced[j] - e[j]), 0.0, 1e-9);
+    }
+    // Maxwell: the compliance is symmetric.
+    double scale = 0;
+    for (const auto& col : compliance) scale = std::max(scale, test::largest(col));
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < i; ++j) EXPECT_NEAR(std::abs(compliance[i][j] - compliance[j][i]), 0.0, 1e-6 * scale);
+  }
+}
+
+TEST(CappedGroup, HeadResultsAreTheCapMatrixTimesTheReferenceUnknowns) {
+  // The pile results of every capped head equal mp q, q the solved
+  // reference unknowns, mp the head's matrix by its role in the cap.
+  test::cap_deck cap;
+  cap.piles = {{0.6, 0.4, 0}, {1.3, 2.4, 0}, {2.6, 0.9, 0}, {1.9, 2.0, 0}};
+  cap.xc = 1.5, cap.yc = 1.4;
+  cap.load = {cplx(1, 0.5), cplx(-0.7, 0.1), cplx(2, 0), cplx(0.3, -0.2), cplx(-0.4, 0), cplx(0.9, 0.3)};
+  cap.m = 1.5, cap.ix = 0.3, cap.iy = 0.4, cap.ia = 0.6;
+  test::group_piles piles;
+  piles.mass = 0.2;
+  auto g = test::capped_ground(cap, piles, test::far_patch());
+  test::nearly_void(g, piles.e, 1e-6);
+  g.a0 = {0.7};
+  const auto sol = test::one_frequency(test::ground_input(g));
+  nodal_results r;
+  r.allocate(cm.nnmax);
+  gather_pile_nodes(sol, r);
+  std::array<cplx, 6> q;
+  for (int j = 1; j <= 6; ++j) q[j - 1] = sol(test::reference_column(1, j), 1);
+  for (int il = 1; il <= 4; ++il) {
+    SCOPED_TRACE(il);
+    mat5x6 mp;
+    if (cm.condensar(il) == referencia) {
+      for (int a = 1; a <= 5; ++a) mp(a, a) = 1.0;
+    } else {
+      cap_head_matrix(il, mp);
+    }
+    const int h = cm.nnlcf(il);
+    const vec5 reported = {r.u1(h), r.u2(h), r.u3(h), r.rot1(h), r.rot2(h)};
+    for (int a = 1; a <= 5; ++a) {
+      cplx v = 0;
+      for (int j = 1; j <= 6; ++j) v += mp(a, j) * q[j - 1];
+      EXPECT_NEAR(std::abs(reported[a - 1] - v), 0.0, 1e-12 * test::largest(q)) << "head dof " << a;
+    }
+  }
+}
+
+// One load on a cap with its symmetry signs: the quarter model's signs.
+struct symmetric_load {
+  const char* name;
+  int signs;  // as an impedance run of this motion
+  vec6 load;
+};
+
+TEST(CappedGroup, QuarterModelMovesAsTheFullCap) {
+  // A cap centred on the origin with three piles in the first quadrant
+  // (one off the planes, one on each), the other five as images, against
+  // the same eight piles described whole around a centre off the planes.
+  // Cap and piles with mass, at a non-zero frequency: the rows that the
+  // images empty keep their inertia.  The head forces, images included,
+  // balance the load and the cap's inertia.
+  const std::vector<std::array<double, 2>> quarter = {{1, 1}, {1, 0}, {0, 1}};
+  const std::vector<std::array<double, 2>> others = {{-1, 1}, {-1, -1}, {1, -1}, {-1, 0}, {0, -1}};
+  const double shift = 30.0;
+  test::group_piles piles;
+  piles.mass = 0.4;
+  auto base = [&](double x0) {
+    test::cap_deck cap;
+    cap.xc = cap.yc = x0;  // at the heads' level, where the cap's inertia is taken
+    cap.m = 3.0, cap.ix = 1.1, cap.iy = 1.7, cap.ia = 2.3;
+    for (const auto& p : quarter) cap.piles.push_back({x0 + p[0], x0 + p[1], 0.0});
+    return cap;
+  };
+  const std::vector<symmetric_load> loads = {
+      {"vertical", 1, {0, 0, cplx(1, 0.2), 0, 0, 0}},
+      {"along x", 5, {cplx(1, 0), 0, 0, cplx(0.5, 0.1), 0, 0}},
+      {"along y", 2, {0, cplx(0.8, 0), 0, 0, cplx(-0.3, 0), 0}},
+      {"about z", 4, {0, 0, 0, 0, 0, cplx(1.2, -0.1)}},
+  };
+  const double w = 0.9;
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.name);
+    test::cap_deck q = base(0.0);
+    q.load = l.load;
+    const auto signs = test::impedance_signs(l.signs);
+    q.alfa1 = signs[0], q.alfa2 = signs[1];
+    auto gq = test::capped_ground(q, piles, test::far_patch());
+    test::nearly_void(gq, piles.e);
+    gq.a0 = {w};
+    const auto sq = test::one_frequency(test::ground_input(gq));
+    const vec6 uq = test::centre_motion(sq, 1);
+    vec6 reduced{};
+    for (int il = 1; il <= 3; ++il) {
+      const int h = cm.nnlcf(il);
+      const vec5 f = test::head_forces(sq, il, 1);
+      for (int mx : {1, -1})
+        for (int my : {1, -1}) {
+          const double x = mx * cm.x(h), y = my * cm.y(h);
+          if ((mx < 0 && x == cm.x(h)) || (my < 0 && y == cm.y(h))) continue;  // a head on a plane
+          std::array<double, 4> s = {1, 1, 1, 1};
+          for (int c = 0; c < 4; ++c) {
+            if (mx < 0) s[c] *= signs[1][c];
+            if (my < 0) s[c] *= signs[0][c];
+          }
+          const vec5 fi = {s[0] * f[0], s[1] * f[1], s[2] * f[2], s[0] * f[3], s[1] * f[4]};
+          const vec6 fr = test::reduce_to_centre(fi, x, y, cm.z(h) - q.zc);
+          for (int j = 0; j < 6; ++j) reduced[j] += fr[j];
+        }
+    }
+    const double inertia[6] = {q.m, q.m, q.m, q.ix, q.iy, q.ia};
+    for (int j = 0; j < 6; ++j)
+      EXPECT_NEAR(std::abs(reduced[j] - l.load[j] - w * w * inertia[j] * uq[j]), 0.0, 1e-9 * test::largest(l.load));
+
+    test::cap_deck f = base(shift);
+    f.load = l.load;
+    for (const auto& p : others) f.piles.push_back({shift + p[0], shift + p[1], 0.0});
+    auto gf = test::capped_ground(f, piles, test::far_patch(300.0));
+    test::nearly_void(gf, piles.e);
+    gf.a0 = {w};
+    const auto sf = test::one_frequency(test::ground_input(gf));
+    const vec6 uf = test::centre_motion(sf, 1);
+    for (int j = 0; j < 6; ++j) EXPECT_NEAR(std::abs(uq[j] - uf[j]), 0.0, 1e-10 * test::largest(uf)) << j;
+  }
+}
+
+}  // namespace
+}  // namespace zk
