@@ -233,5 +233,52 @@ TEST(CappedGroup, QuarterModelMovesAsTheFullCap) {
   }
 }
 
+TEST(CappedGroup, InRealSoilItsHeadsCarryTheCapLoadAsPrescribedHeadsDo) {
+  // Three piles under a massless cap, heads half a metre below the ground
+  // surface (inside the soil: the full free term), damped soil, a0 = 0.3.
+  // The same piles without the cap, their heads prescribed to the motion
+  // the cap gave them, need head reactions that reduce to the cap's load.
+  test::cap_deck cap;
+  cap.piles = {{0.8, 0.6, -0.5}, {1.6, 2.0, -0.5}, {2.2, 0.9, -0.5}};
+  cap.xc = 1.5, cap.yc = 1.2, cap.zc = -0.5;
+  cap.load = {cplx(1, 0.5), cplx(-0.7, 0.1), cplx(2, 0), cplx(0.3, -0.2), cplx(-0.4, 0), cplx(0.9, 0.3)};
+  test::group_piles piles;
+  piles.d = 0.4, piles.length = 4.0, piles.elements = 2, piles.e = 1000.0;
+  piles.tip = test::free_end();
+  auto g = test::capped_ground(cap, piles, test::graded_square(0.5, 6.0, 3));
+  g.g = 0.4, g.nu = 0.25, g.damping = 0.05, g.rho = 1.0;
+  g.a0 = {0.3};
+  g.frre = std::sqrt(g.g / g.rho) / piles.d;
+  const auto sa = test::one_frequency(test::ground_input(g));
+  ASSERT_EQ(cm.condensar(2), segundo_x);
+  ASSERT_EQ(cm.condensar(3), condensado);
+  const vec6 uc = test::centre_motion(sa, 1);
+
+  // The same piles, each head given by degree of freedom: all five
+  // prescribed to the cap's motion at the head.
+  g.deck.caps_and_buildings = "0\n0\n";
+  for (int il = 1; il <= 3; ++il) {
+    const vec5 u = test::head_of_cap(uc, il);
+    test::pile_end& e = g.deck.piles[il - 1].head_end;
+    e.condition = 1;
+    for (int d = 0; d < 5; ++d) e.dofs[d] = {0, u[d]};
+  }
+  const auto sb = test::one_frequency(test::ground_input(g));
+  nodal_results r;
+  r.allocate(cm.nnmax);
+  gather_pile_nodes(sb, r);
+  vec6 reduced{};
+  for (int il = 1; il <= 3; ++il) {
+    fmat<cplx, 13> fe;
+    reaccionencabeza(1, il, r.u1, r.u2, r.u3, r.q1, r.q2, r.q3, r.rot1, r.rot2, fe);
+    const vec5 f = {fe(9), fe(10), fe(11), fe(12), fe(13)};
+    const int h = cm.nnlcf(il);
+    const vec6 fr = test::reduce_to_centre(f, cm.x(h) - cap.xc, cm.y(h) - cap.yc, cm.z(h) - cap.zc);
+    for (int j = 0; j < 6; ++j) reduced[j] += fr[j];
+  }
+  for (int j = 0; j < 6; ++j)
+    EXPECT_NEAR(std::abs(reduced[j] - cap.load[j]), 0.0, 1e-8 * test::largest(cap.load)) << "cap row " << j + 1;
+}
+
 }  // namespace
 }  // namespace zk
