@@ -280,5 +280,62 @@ TEST(CappedGroup, InRealSoilItsHeadsCarryTheCapLoadAsPrescribedHeadsDo) {
     EXPECT_NEAR(std::abs(reduced[j] - cap.load[j]), 0.0, 1e-8 * test::largest(cap.load)) << "cap row " << j + 1;
 }
 
+TEST(CappedGroup, TwoByTwoGroupIsStifferWithSpacingWithinPublishedInteractionEstimates) {
+  // Four floating piles (L/d = 10, Ep/Es = 1000, nu = 0.25, heads half a
+  // diameter below a complete ground surface) under a rigid cap, as a
+  // quarter model: the square group set diagonally, one pile on each plane
+  // of symmetry, the other two their images.  Static vertical stiffness
+  // (a0 = 1e-3) at spacings s/d = 2, 5 and 10 against four single piles of
+  // the same mesh: below them, rising with the spacing, within the
+  // efficiencies 1/(1 + 2 a(s) + a(s sqrt 2)) of the interaction factors
+  // of Randolph & Wroth (1979), a = ln(rm/s)/ln(rm/r0), rm = 2.5 L (1 - nu),
+  // and of Dobry & Gazetas (1988), a = (s/r0)^(-1/2), widened by 15% for
+  // the accuracy of these estimates.
+  const double d = 1.0, L = 10.0, nu = 0.25, es = 1.0, r0 = d / 2;
+  test::ground_model base;
+  base.mesh = test::graded_square(0.5, 12.0, 4);
+  base.g = es / (2 * (1 + nu)), base.nu = nu, base.rho = 1.0;
+  base.a0 = {1e-3};
+  base.frre = std::sqrt(base.g / base.rho) / d;
+  base.alfa = test::impedance_signs(1);
+  const int t = test::first_line_node(base);
+  const int elements = 4;
+
+  test::ground_model single = base;
+  auto p = test::round_pile(t, t + 2 * elements, {0, 0, -L - 0.5}, {0, 0, -0.5}, d, 1000 * es);
+  p.head_end = test::loaded_end({});
+  single.deck.piles = {p};
+  test::read_model(test::ground_input(single));
+  const double k1 = (1.0 / test::head_motions(1, {{1, 3}}, {1})[0][0][2]).real();
+
+  const double rm = 2.5 * L * (1 - nu);
+  auto rw = [&](double s) { return std::log(rm / s) / std::log(rm / r0); };
+  auto dg = [&](double s) { return std::pow(s / r0, -0.5); };
+  auto efficiency = [](double a1, double a2) { return 1 / (1 + 2 * a1 + a2); };
+  double last = 0;
+  for (double spacing : {2.0, 5.0, 10.0}) {
+    SCOPED_TRACE("s/d = " + std::to_string(spacing));
+    const double a = spacing * d / std::sqrt(2.0);
+    test::cap_deck cap;
+    cap.piles = {{a, 0, -0.5}, {0, a, -0.5}};
+    cap.zc = -0.5;
+    cap.m = 1.0, cap.ix = cap.iy = cap.ia = 1.0;  // rows that the images empty keep their inertia
+    cap.load = {0, 0, 1.0, 0, 0, 0};
+    test::group_piles gp;
+    gp.d = d, gp.length = L, gp.e = 1000 * es, gp.elements = elements, gp.tip = test::free_end();
+    auto g = test::capped_ground(cap, gp, base.mesh);
+    g.g = base.g, g.nu = nu, g.rho = base.rho, g.a0 = base.a0, g.frre = base.frre, g.alfa = base.alfa;
+    const auto sol = test::one_frequency(test::ground_input(g));
+    const double eta = (1.0 / test::centre_motion(sol, 1)[2]).real() / (4 * k1);
+    const double s = spacing * d;
+    const double e1 = efficiency(rw(s), rw(s * std::sqrt(2.0))), e2 = efficiency(dg(s), dg(s * std::sqrt(2.0)));
+    EXPECT_GT(eta, 0.85 * std::min(e1, e2)) << eta;
+    EXPECT_LT(eta, 1.15 * std::max(e1, e2)) << eta;
+    EXPECT_GT(eta, last);
+    EXPECT_LT(eta, 1.0);
+    last = eta;
+  }
+}
+
 }  // namespace
 }  // namespace zk
