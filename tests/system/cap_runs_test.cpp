@@ -293,7 +293,7 @@ TEST(CappedGroup, TwoByTwoGroupIsStifferWithSpacingWithinPublishedInteractionEst
   // the accuracy of these estimates.
   const double d = 1.0, L = 10.0, nu = 0.25, es = 1.0, r0 = d / 2;
   test::ground_model base;
-  base.mesh = test::graded_square(0.5, 12.0, 4);
+  base.mesh = test::graded_square(0.5, 12.0, 3);
   base.g = es / (2 * (1 + nu)), base.nu = nu, base.rho = 1.0;
   base.a0 = {1e-3};
   base.frre = std::sqrt(base.g / base.rho) / d;
