@@ -101,13 +101,10 @@ void assemble_phi_2(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int np
   point_terms(amat, b, t + 1, n.nu2, n.na2, 0.0, false);
   const int h = cm.nnlcf(il);
   const bool single_element_held_head = t >= h - 2 && cm.acoplam(h) < 1 && cm.ncclcnf(il) != libre;
-  if (!single_element_held_head) {
-    point_terms(amat, b, t + 2, n.nu3, n.na3, n.nt3 * xl / 2, true);
-    return;
-  }
-  // The head of a one-element line is the element's third node.
-  if (cm.ncclcnf(il) == por_gdl) {
-    const double coef[5] = {n.nu3, n.nu3, n.na3, n.nt3 * xl / 2, n.nt3 * xl / 2};
+  const double nt3 = n.nt3 * xl / 2;
+  if (single_element_held_head && cm.ncclcnf(il) == por_gdl) {
+    // The head of a one-element line is the element's third node.
+    const double coef[5] = {n.nu3, n.nu3, n.na3, nt3, nt3};
     const int row[5] = {b, b + 1, b + 2, b, b + 1};
     int m = 0;
     for (int g = 1; g <= 5; ++g) {
@@ -118,8 +115,24 @@ void assemble_phi_2(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int np
         add_to_every_hypothesis(bmat, row[g - 1], -coef[g - 1] * cm.vcclc(il, 8 + g));
       }
     }
+    return;
   }
-  // A head in a rigid cap receives no terms here.
+  if (single_element_held_head && cm.ncclcnf(il) == encepado && cm.condensar(il) != referencia) {
+    // A capped head without unknowns of its own moves as mp q.
+    mat5x6 mp;
+    cap_head_matrix(il, mp);
+    const int c = cm.nenclc(il);
+    for (int j = 1; j <= 6; ++j) {
+      const int col = cap_reference_column(c, j);
+      amat(b, col) = n.nu3 * mp(1, j) + nt3 * mp(4, j);
+      amat(b + 1, col) = n.nu3 * mp(2, j) + nt3 * mp(5, j);
+      amat(b + 2, col) = n.na3 * mp(3, j);
+    }
+    return;
+  }
+  // Every other third node has its five unknowns (a capped reference head
+  // among them).
+  point_terms(amat, b, t + 2, n.nu3, n.na3, nt3, true);
 }
 
 void assemble_phi_3(farray<cplx, 2>& amat, farray<cplx, 2>& /*bmat*/, int il, double xl) {
@@ -135,6 +148,17 @@ void assemble_cp(farray<cplx, 2>& amat, int il) {
   amat(h, s - 3) = cplx(1.0, 0.0);
   amat(h + 1, s - 2) = cplx(1.0, 0.0);
   amat(h + 2, s - 1) = cplx(1.0, 0.0);
+}
+
+// The head of a pile condensed into a rigid cap has no displacement unknowns
+// of its own: the soil at its collocation point moves as the rows ux, uy,
+// uz of mp q.  Its free term is that of any head: 1 inside the soil, 0.5
+// on a boundary element.
+void assemble_ipa_condensar(farray<cplx, 2>& amat, farray<cplx, 2>& /*bmat*/, int il, const mat5x6& mp) {
+  const int h = cm.ifila(cm.nnlcf(il), 1), c = cm.nenclc(il);
+  const double gamma = cm.nencs(il) != 0 ? 0.5 : 1.0;
+  for (int r = 1; r <= 3; ++r)
+    for (int j = 1; j <= 6; ++j) amat(h + r - 1, cap_reference_column(c, j)) += gamma * mp(r, j);
 }
 
 void soil_coupling(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<int, 1>& nnflag, double xl1,
