@@ -2,11 +2,14 @@
 // vertical impedance of a rigid square foundation on a viscoelastic
 // half-space, quarter model of 900 9-node quadrilaterals in 36 contours, read
 // through the input reader and assembled by sistema_s with 8, 4, 2 and 1
-// threads.  For each thread count it prints the wall seconds of the
-// assembly and of the LU solution next to each other, with their ratio (the
-// time log of a run keeps the processor seconds), the seconds the threads
-// spent blocked on the locks of the system additions (summed over
-// threads), and the parallel
+// threads.  With --piles the model is a pile group under a vertical SH wave
+// instead (3 x 3 piles of 10 elements, quarter model, under a free surface
+// of 256 elements), and the two parallel loops are also timed on their own:
+// the boundary-element loop and the load-line loop.  For each thread count
+// it prints the wall seconds of the assembly and of the LU solution next to
+// each other, with their ratio (the time log of a run keeps the processor
+// seconds), the seconds the threads spent blocked on the locks of the
+// system additions (summed over threads), and the parallel
 // efficiency of the assembly T1 / (p Tp) (against the smallest thread count
 // measured when 1 is not among them).  Lock wait counts only the time
 // threads were blocked, not the additions themselves; cpu use is the
@@ -14,6 +17,7 @@
 // when the threads were blocked or other jobs held the cores).
 //
 //   build/assembly_bench [--threads 8,4,2,1] [--no-lu] [--n 10] [--m 20] [--per-contour 25]
+//   build/assembly_bench --piles [--k 2] [--elements 10] [--n 4] [--m 12] [--per-contour 16]
 #include <fcntl.h>
 #include <omp.h>
 #include <unistd.h>
@@ -24,19 +28,25 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bem/integra_contorno.hpp"
 #include "driver/driver.hpp"
 #include "driver/stages.hpp"
+#include "pile_group_model.hpp"
 #include "square_foundation_model.hpp"
+#include "system/load_line_stages.hpp"
 
 namespace {
 
 struct options {
   std::vector<int> threads = {8, 4, 2, 1};
   bool lu = true;
+  bool piles = false;
   int n = 10, m = 20, per_contour = 25;
+  zk::bench::pile_group group;
 };
 
 options parse(int argc, char** argv) {
@@ -45,6 +55,9 @@ options parse(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--no-lu") {
       o.lu = false;
+    } else if (a == "--piles") {
+      o.piles = true;
+      o.n = 4, o.m = 12, o.per_contour = 16;
     } else if (i + 1 == argc) {
       break;
     } else if (a == "--threads") {
@@ -58,6 +71,10 @@ options parse(int argc, char** argv) {
       o.m = std::atoi(argv[++i]);
     } else if (a == "--per-contour") {
       o.per_contour = std::atoi(argv[++i]);
+    } else if (a == "--k") {
+      o.group.k = std::atoi(argv[++i]);
+    } else if (a == "--elements") {
+      o.group.elements = std::atoi(argv[++i]);
     }
   }
   return o;
@@ -91,13 +108,47 @@ std::string load_average() {
   return a + " " + b + " " + c;
 }
 
+// Wall seconds of the boundary-element loop and of the load-line loop of
+// domain 1 run on their own, with the work arrays of the assembly, after
+// sistema_s has set the kernels of the frequency.
+std::pair<double, double> loop_seconds(zk::farray<zk::cplx, 2>& amat, zk::farray<zk::cplx, 2>& bmat) {
+  using namespace zk;
+  farray<cplx, 2> ui, ti, bcierre, xcierre;
+  ui.allocate("ui", 3 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  ti.allocate("ti", 6 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  bcierre.allocate("bcierre", cm.nnccmax, cm.nhipmax);
+  xcierre.allocate("xcierre", cm.nnccmax, cm.nnccmax);
+  farray<int, 1> npcci, necci;
+  npcci.allocate("npcci", cm.nnmax);
+  necci.allocate("necci", cm.nemax);
+  bem_loop_data d;
+  d.amat = &amat;
+  d.bmat = &bmat;
+  d.ui = &ui;
+  d.ti = &ti;
+  d.bcierre = &bcierre;
+  d.xcierre = &xcierre;
+  d.npcci = &npcci;
+  d.necci = &necci;
+  double t0 = omp_get_wtime();
+  integra_contorno(1, d);
+  const double bem = omp_get_wtime() - t0;
+  t0 = omp_get_wtime();
+  if (cm.haylc == pilotes && cm.nlcd(1) != 0) integra_lineas(1, amat, npcci, necci);
+  return {bem, omp_get_wtime() - t0};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const options o = parse(argc, argv);
-  const zk::bench::square_model mdl = zk::bench::square_foundation(1.0, 5.0, o.n, o.m, o.per_contour);
+  const zk::bench::square_model mdl =
+      o.piles ? zk::bench::free_surface(o.group.spacing * (o.group.k - 0.5), 8.0 * o.group.spacing * o.group.k, o.n,
+                                        o.m, o.per_contour)
+              : zk::bench::square_foundation(1.0, 5.0, o.n, o.m, o.per_contour);
   const std::string path = "/tmp/zk_assembly_bench_" + std::to_string(getpid()) + ".dat";
-  std::ofstream(path) << zk::bench::vertical_impedance_input(mdl, {});
+  std::ofstream(path) << (o.piles ? zk::bench::pile_group_input(mdl, o.group, 0.5)
+                                  : zk::bench::vertical_impedance_input(mdl, {}));
 
   quiet_stdout quiet;
   quiet.on();
@@ -113,14 +164,20 @@ int main(int argc, char** argv) {
   bmat.allocate("bmat", zk::cm.ngdl, zk::cm.nhipmax);
   quiet.off();
 
-  std::printf("square foundation, quarter model: %zu elements in %zu contours, %zu nodes, %d equations\n",
-              mdl.elements.size(), mdl.contours.size(), mdl.nodes.size(), zk::cm.ngdl);
+  if (o.piles)
+    std::printf("pile group of %d x %d piles of %d elements, quarter model: %d load lines, %zu surface elements "
+                "in %zu contours, %d equations\n",
+                2 * o.group.k - 1, 2 * o.group.k - 1, o.group.elements, zk::cm.nlcdmax, mdl.elements.size(),
+                mdl.contours.size(), zk::cm.ngdl);
+  else
+    std::printf("square foundation, quarter model: %zu elements in %zu contours, %zu nodes, %d equations\n",
+                mdl.elements.size(), mdl.contours.size(), mdl.nodes.size(), zk::cm.ngdl);
   // Lines are printed as the thread counts are measured (in the order
   // given: the most parallel first keeps the loaded machine's noise off
   // the long serial run), then the table with the efficiencies.
   struct row {
     int p;
-    double assembly, lu, wait, cpu;
+    double assembly, lu, wait, cpu, bem = 0.0, lines = 0.0;
     std::string load;
   };
   std::vector<row> rows;
@@ -133,7 +190,7 @@ int main(int argc, char** argv) {
   };
   for (int p : o.threads) {
     omp_set_num_threads(p);
-    row r{p, 0.0, 0.0, 0.0, 0.0, load_average()};
+    row r{p, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, load_average()};
     zk::reset_bem_lock_wait();
     quiet.on();
     double t0 = omp_get_wtime();
@@ -142,6 +199,7 @@ int main(int argc, char** argv) {
     r.assembly = omp_get_wtime() - t0;
     r.cpu = (zk::cpu_seconds() - c0) / (p * r.assembly);
     r.wait = zk::bem_lock_wait_seconds();
+    if (o.piles) std::tie(r.bem, r.lines) = loop_seconds(amat, bmat);
     if (o.lu) {
       t0 = omp_get_wtime();
       zk::resol_dp(amat, bmat, zk::cm.ngdl, zk::cm.ngdl, zk::cm.nhip, zk::cm.nhipmax);
@@ -150,6 +208,9 @@ int main(int argc, char** argv) {
     quiet.off();
     std::printf("  %d threads: assembly %.2f s, LU %.2f s, assembly/LU %s (cpu use %.0f%%), lock wait %.2f s (load average %s)\n",
                 p, r.assembly, r.lu, ratio(r).c_str(), 100.0 * r.cpu, r.wait, r.load.c_str());
+    if (o.piles)
+      std::printf("             boundary-element loop %.2f s, load-line loop %.2f s (%.0f%% of the assembly)\n", r.bem,
+                  r.lines, 100.0 * r.lines / r.assembly);
     std::fflush(stdout);
     rows.push_back(r);
   }
@@ -161,5 +222,10 @@ int main(int argc, char** argv) {
   for (const row& r : rows)
     std::printf("%7d %12.2f %10.2f %13s %14.2f %10.0f%% %7.0f%%   %s\n", r.p, r.assembly, r.lu, ratio(r).c_str(),
                 r.wait, 100.0 * ref->assembly * ref->p / (r.p * r.assembly), 100.0 * r.cpu, r.load.c_str());
+  if (o.piles) {
+    std::printf("%7s %12s %12s %12s %10s\n", "threads", "assembly s", "BE loop s", "line loop s", "LU s");
+    for (const row& r : rows)
+      std::printf("%7d %12.2f %12.2f %12.2f %10.2f\n", r.p, r.assembly, r.bem, r.lines, r.lu);
+  }
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bem/geometry.hpp"
@@ -73,13 +75,14 @@ face_ring copy_faces(int nf, const double* vnf, const double* tan) {
 double working_tolerance(double tol) { return (tol >= 1e-12 && tol <= 1e-3) ? tol : 1e-6; }
 
 [[noreturn]] void invalid_faces(int nf, const double* vnf, const double* tan) {
+  std::vector<std::string> lines;
   for (int k = 0; k < nf; ++k) {
-    fio::print("LOCAL ELEMENT:", k + 1);
-    fio::print("N = ", vnf[3 * k], vnf[3 * k + 1], vnf[3 * k + 2]);
-    fio::print("T = ", tan[3 * k], tan[3 * k + 1], tan[3 * k + 2]);
+    lines.push_back(fio::record("LOCAL ELEMENT:", k + 1));
+    lines.push_back(fio::record("N = ", vnf[3 * k], vnf[3 * k + 1], vnf[3 * k + 2]));
+    lines.push_back(fio::record("T = ", tan[3 * k], tan[3 * k + 1], tan[3 * k + 2]));
   }
-  fio::print("Error: normals/tangents configuration is not valid");
-  stop_run();
+  lines.push_back(fio::record("Error: normals/tangents configuration is not valid"));
+  stop_run(std::move(lines));
 }
 
 // Orders the faces around the vertex: after face k comes, among the later
@@ -131,14 +134,8 @@ double solid_angle_term(const face_ring& r) {
 
 void vec_cont_elem(int nnod, const double* xe, const double* ye, const double* ze, int kloc,
                    double vnf[3], double tan1[3], double tan2[3]) {
-  if (nnod != 6 && nnod != 9) {
-    fio::print("Error: tipo de elemento no existe");
-    stop_run();
-  }
-  if (kloc < 1 || kloc > nnod) {
-    fio::print("Error: nodo no existe");
-    stop_run();
-  }
+  if (nnod != 6 && nnod != 9) stop_run({fio::record("Error: tipo de elemento no existe")});
+  if (kloc < 1 || kloc > nnod) stop_run({fio::record("Error: nodo no existe")});
   vec3 a, b;
   node_tangents(nnod, xe, ye, ze, kloc, a, b);
   const vec3 n = unit(cross(unit(a), unit(b)));
@@ -213,9 +210,8 @@ face mirror_xy(const face& f) {
 }
 
 [[noreturn]] void too_many_faces(int nodo, const char* which) {
-  fio::print("In tlibredp, node ", nodo, ":");
-  fio::print("Error: too many elements connected to a node (", which, ")");
-  stop_run();
+  stop_run({fio::record("In tlibredp, node ", nodo, ":"),
+            fio::record("Error: too many elements connected to a node (", which, ")")});
 }
 
 // Adds the free term into the block of local node kloc by medium type.

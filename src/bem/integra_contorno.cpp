@@ -18,13 +18,9 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "bem/assemble.hpp"
@@ -33,6 +29,7 @@
 #include "bem/free_terms.hpp"
 #include "bem/geometry.hpp"
 #include "bem/integrate.hpp"
+#include "bem/parallel_loop.hpp"
 #include "bem/simetria.hpp"
 #include "bem/singular.hpp"
 #include "media/incident_vertical.hpp"
@@ -44,8 +41,6 @@ namespace {
 
 constexpr double kTol6 = static_cast<double>(1e-6f);    // coincidence of points
 constexpr double kTolSurface = static_cast<double>(0.01f);  // water free surface
-
-class row_locks;
 
 // Per-domain facts computed serially before the contours are handed out.
 struct domain_plan {
@@ -72,56 +67,6 @@ struct thread_work {
 
 // Seconds the threads spent blocked on the locks, summed over threads.
 double g_lock_wait = 0.0;
-
-// Locks of the additions into amat / bmat, one per stripe of four rows
-// (stripes share the locks cyclically).  An `assemble` call adds only into
-// the four rows from the first row of its collocation point, which lie in
-// at most two neighbouring stripes; the call holds the locks of both,
-// taken in increasing order, so calls of different collocation points run
-// at once while any two calls that may touch one entry are serialised.
-// Blocked time is measured only when a lock is found taken, so an
-// uncontended acquisition costs one test.
-class row_locks {
- public:
-  row_locks() {
-    for (omp_lock_t& l : locks_) omp_init_lock(&l);
-  }
-  ~row_locks() {
-    for (omp_lock_t& l : locks_) omp_destroy_lock(&l);
-  }
-  row_locks(const row_locks&) = delete;
-  row_locks& operator=(const row_locks&) = delete;
-
-  void acquire(int r, double& wait) {
-    const auto [a, b] = cover(r);
-    take(a, wait);
-    if (b != a) take(b, wait);
-  }
-  void release(int r) {
-    const auto [a, b] = cover(r);
-    if (b != a) omp_unset_lock(&locks_[b]);
-    omp_unset_lock(&locks_[a]);
-  }
-
- private:
-  static constexpr int kRowsPerStripe = 4;
-  static constexpr int kLocks = 512;
-
-  // The locks of rows r to r + 3, lower index first.
-  static std::pair<int, int> cover(int r) {
-    const int first = std::max(r, 1);
-    const int a = ((first - 1) / kRowsPerStripe) % kLocks, b = ((first + 2) / kRowsPerStripe) % kLocks;
-    return {std::min(a, b), std::max(a, b)};
-  }
-  void take(int k, double& wait) {
-    if (omp_test_lock(&locks_[k])) return;
-    const double t0 = omp_get_wtime();
-    omp_set_lock(&locks_[k]);
-    wait += omp_get_wtime() - t0;
-  }
-
-  omp_lock_t locks_[kLocks];
-};
 
 bool on_water_surface(int nodo) { return std::fabs(cm.z(nodo) - cm.zsl) < kTolSurface; }
 
@@ -154,11 +99,9 @@ void integrate_off_element(const domain_plan& p, thread_work& w, int nnod, const
 void scatter(bem_loop_data& d, const domain_plan& p, thread_work& w, int isim, int nnod, int kc, int kcc, int iel,
              int nodo, int kflag) {
   simetria(isim, nnod, w.xe, w.ye, cm.alfa, w.fsim);
-  const int r = collocation_row(p.idom, kcc, nodo, kflag);
-  p.locks->acquire(r, w.lock_wait);
+  row_locks::hold locked(*p.locks, collocation_row(p.idom, kcc, nodo, kflag), w.lock_wait);
   assemble(*d.amat, *d.bmat, p.idom, kc, kcc, iel, nodo, w.vnod, w.vnel, w.hel, w.gel, *d.ui, *d.ti,
            *d.xcierre, *d.bcierre, w.fsim, kflag);
-  p.locks->release(r);
 }
 
 // Negates the given arrays of the Gauss-point geometry of the three
@@ -224,10 +167,9 @@ void node_pass(bem_loop_data& d, const domain_plan& p, thread_work& w, int icont
         const int kloc = coincident_node(w, nnod, xp);
         if (kloc != 0) {
           locin(p.med, w.xe, w.ye, w.ze, w.hel, w.gel, kloc, nnod, signo[isim], iori);
+          // The element that adds a node's free term is fixed beforehand,
+          // so no two threads add it.
           if (isim == 1 && p.free_term_owner[nodo] == iel) {
-            // The owner is fixed beforehand; the named section only keeps
-            // the messages of a failing free term from interleaving.
-#pragma omp critical(free_term)
             for (int kk = 1; kk <= nnod; ++kk)
               if (cm.kconec(kk, iel) == nodo)
                 tlibredp(cm.xnu(idom), cm.jota(idom), cm.x, cm.y, cm.z, cm.nconec, cm.kconec, cm.ktdom(idom),
@@ -320,6 +262,7 @@ void integrate_contour(bem_loop_data& d, const domain_plan& p, thread_work& w, i
   const int iori = cm.kcon(icont, idom) < 0 ? 1 : 2;
   const int lado = cm.jdom(kc, 2) == idom ? 2 : 1;
   for (int ie = 1; ie <= cm.nelt(kc); ++ie) {
+    if (stop_requested()) return;  // another thread has stopped the run
     const int iel = cm.nei(kc) + ie - 1;
     const int nnod = cm.nconec(iel);
     element_coordinates(iel, w.xe, w.ye, w.ze);
@@ -389,23 +332,20 @@ double bem_lock_wait_seconds() { return g_lock_wait; }
 void reset_bem_lock_wait() { g_lock_wait = 0.0; }
 
 void integra_contorno(int idom, bem_loop_data& d) {
-  row_locks locks;
   domain_plan p;
   p.idom = idom;
-  p.locks = &locks;
+  p.locks = &assembly_row_locks();
   medium_of(idom, p.med);
   plan_domain(p);
   field_following_tips(idom);
-  const int ncont = cm.ncon(idom);
-#pragma omp parallel
-  {
-    std::unique_ptr<thread_work> w(new (std::nothrow) thread_work(cm.nnmax));
-    if (!w) alloc_out_of_memory(std::strerror(ENOMEM));
-#pragma omp for schedule(dynamic, 1)
-    for (int icont = 1; icont <= ncont; ++icont) integrate_contour(d, p, *w, icont);
+  parallel_loop(
+      1, cm.ncon(idom), [] { return std::make_unique<thread_work>(cm.nnmax); },
+      [&](std::unique_ptr<thread_work>& w, int icont) {
+        integrate_contour(d, p, *w, icont);
 #pragma omp atomic
-    g_lock_wait += w->lock_wait;
-  }
+        g_lock_wait += w->lock_wait;
+        w->lock_wait = 0.0;
+      });
   water_surface_equations(d, p);
 }
 

@@ -21,6 +21,10 @@ void cl_input(const std::vector<std::string>& args);
 // accepted and not used.  A zero pivot or an invalid argument stops the run.
 void resol_dp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int n, int lda, int nrhs, int ldb);
 
+// Stops the run when the solution of frequency ifr (columns 1 to nhip of
+// bmat) holds a value that is not a finite number, naming the frequency
+// and the first cause found in the model.
+void check_solution(const farray<cplx, 2>& bmat, int ifr);
 // Processor time of the whole process (all threads, user + system) in
 // seconds, or -1 when it cannot be read.
 double cpu_seconds();

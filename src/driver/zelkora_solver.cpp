@@ -109,6 +109,7 @@ int zelkora_main(int argc, char** argv) {
     const double t4 = cpu_seconds();
     fio::print("RESOLUCION DEL SISTEMA DE ECUACIONES HECHO.");
     fio::print("TIEMPO DE RESOLUCION:", t4 - t3, "[S]");
+    check_solution(bmat, ifr);
     output_s(bmat, ifr);
     const double t5 = cpu_seconds();
     tlog.line(cm.ao(ifr), t2 - t1, t4 - t3, t5 - t1, t5 - t0);

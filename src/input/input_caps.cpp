@@ -1,6 +1,7 @@
 // Input of rigid pile caps, with the plan geometry of their piles seen from
 // the head of the first pile, and of the buildings that stand on the caps.
 #include <cmath>
+#include <vector>
 
 #include "input/input_detail.hpp"
 #include "model/dtrigfund.hpp"
@@ -103,19 +104,24 @@ void allocate_building_arrays() {
   cm.icolumb.allocate("icolumb", nb, nf);
 }
 
-int read_pier_number(fio::reader::record& rec, const char* record) {
+// A pier number of a floor of n piers: the piers are numbered 1 to n, each
+// once (the assembly visits piers 1 to n only).
+int read_pier_number(fio::reader::record& rec, const char* record, int n, std::vector<char>& given) {
   int j = 0;
   rec >> j;
-  require_in(j, 1, cm.nmaxpe, record, "PILAR");
+  require_in(j, 1, n, record, "PILAR");
+  require(!given[j], record, "PILAR REPETIDO", j);
+  given[j] = 1;
   return j;
 }
 
 void read_piers_of_floor(reader_state& s, int b, int f) {
   s.r.read(cm.npfloor(b, f));
   require_in(cm.npfloor(b, f), 0, cm.nmaxpe, "PILARES DE LA PLANTA", "NPFLOOR");
+  std::vector<char> given(cm.npfloor(b, f) + 1, 0);
   for (int i = 1; i <= cm.npfloor(b, f); ++i) {
     fio::reader::record rec(s.r);
-    const int j = read_pier_number(rec, "REGISTRO DE PILAR");
+    const int j = read_pier_number(rec, "REGISTRO DE PILAR", cm.npfloor(b, f), given);
     rec >> cm.xpier(b, f, j) >> cm.ypier(b, f, j) >> cm.epier(b, f, j) >> cm.apier(b, f, j) >>
         cm.iypier(b, f, j) >> cm.ixpier(b, f, j) >> cm.damp(b, f, j);
     rec.end();
@@ -129,9 +135,10 @@ void read_building(reader_state& s, int b) {
   for (int f = 1; f <= cm.nfloor(b); ++f)
     s.r.read(cm.mfloor(b, f), cm.itfloor(b, f), cm.iyfloor(b, f), cm.ixfloor(b, f), cm.efloor(b, f));
   for (int f = 1; f <= cm.nfloor(b); ++f) read_piers_of_floor(s, b, f);
+  std::vector<char> supported(cm.npfloor(b, 1) + 1, 0);
   for (int i = 1; i <= cm.npfloor(b, 1); ++i) {
     fio::reader::record rec(s.r);
-    const int j = read_pier_number(rec, "APOYO DE PILAR");
+    const int j = read_pier_number(rec, "APOYO DE PILAR", cm.npfloor(b, 1), supported);
     rec >> cm.nencaco(b, j);
     rec.end();
     require_in(cm.nencaco(b, j), 1, cm.nencrig, "APOYO DE PILAR", "ENCEPADO");
@@ -152,6 +159,10 @@ void read_building(reader_state& s, int b) {
     }
     fio::put_line(stdout, cm.npierse(b, e) > 0 ? echo.str() : std::string());
   }
+  // The base reactions of a cap exist only when the building declares piers
+  // on it.
+  for (int j = 1; j <= cm.npfloor(b, 1); ++j)
+    require(cm.npierse(b, cm.nencaco(b, j)) > 0, "PILARES SOBRE ENCEPADO", "ENCEPADO SIN PILARES", cm.nencaco(b, j));
 }
 
 void read_floor_loads(reader_state& s) {

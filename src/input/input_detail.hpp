@@ -30,6 +30,11 @@ struct reader_state {
 inline void require(bool ok, std::string_view record, std::string_view field, long long value) {
   if (!ok) bad_value(record, field, value);
 }
+// The same for a real value.
+[[noreturn]] void bad_real_value(std::string_view record, std::string_view field, double value);
+inline void require_real(bool ok, std::string_view record, std::string_view field, double value) {
+  if (!ok) bad_real_value(record, field, value);
+}
 inline void require_in(long long v, long long lo, long long hi, std::string_view record,
                        std::string_view field) {
   require(v >= lo && v <= hi, record, field, v);

@@ -1,6 +1,7 @@
 // Input of the ground mesh: nodes, elements, contours and their domains,
 // boundary values, symmetry signs, moved collocation points, strata and the
 // problem type.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -278,6 +279,8 @@ void read_problem_type(reader_state& s) {
     rec.end();
   }
   s.r.read(cm.restatica);
+  // The impedances are divided by the static stiffness.
+  require_real(std::isfinite(cm.restatica) && cm.restatica != 0.0, "TIPO DE PROBLEMA", "RESTATICA", cm.restatica);
   vector_datos();
 }
 

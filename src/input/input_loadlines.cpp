@@ -2,6 +2,7 @@
 // of every domain: node ranges, end flags and end coordinates; for piles
 // their section properties, end conditions and couplings; for known loads
 // with internal collocation points, those points.
+#include <string>
 #include <vector>
 
 #include "input/input_detail.hpp"
@@ -83,14 +84,26 @@ void read_line_geometry(reader_state& s, int lc) {
   require_in(cm.nnlci(lc), cm.nmaxnmec + 1, cm.nnmax, "NODOS DE LINEA DE CARGA", "NNLCI");
   require_in(cm.nnlcf(lc), cm.nmaxnmec + 1, cm.nnmax, "NODOS DE LINEA DE CARGA", "NNLCF");
   s.r.read(cm.nncs(lc), cm.nencs(lc), cm.nncsi(lc), cm.nencsi(lc));
+  // An end on a boundary element halves its free term: a flag, 0 or 1.
+  require_in(cm.nencs(lc), 0, 1, "EXTREMOS DE LINEA DE CARGA", "NENCS");
+  require_in(cm.nencsi(lc), 0, 1, "EXTREMOS DE LINEA DE CARGA", "NENCSI");
   for (int k = 1; k <= 3; ++k) {
     s.r.read(cm.coornini(lc, k), cm.coornfin(lc, k));
     fio::print(lc, k, cm.coornini(lc, k), cm.coornfin(lc, k));
   }
 }
 
+// Section of pile lc: modulus, area, second moment of area and radius
+// must be positive (the radius places the soil-side points of the pile and
+// divides the tip-disk integrals), the mass per length not negative.
 void read_pile_properties(reader_state& s, int lc) {
   s.r.read(cm.fmodulok(lc), cm.fmasadis(lc), cm.farea(lc), cm.finercia(lc), cm.ep(lc));
+  const std::string record = "PROPIEDADES DE LA LINEA DE CARGA " + std::to_string(lc);
+  require_real(cm.fmodulok(lc) > 0.0, record, "FMODULOK", cm.fmodulok(lc));
+  require_real(cm.fmasadis(lc) >= 0.0, record, "FMASADIS", cm.fmasadis(lc));
+  require_real(cm.farea(lc) > 0.0, record, "FAREA", cm.farea(lc));
+  require_real(cm.finercia(lc) > 0.0, record, "FINERCIA", cm.finercia(lc));
+  require_real(cm.ep(lc) > 0.0, record, "EP", cm.ep(lc));
 }
 
 bool tip_code_defined(int c) {
@@ -116,11 +129,21 @@ void set_tip_codes(int lc, int translation, int rotation) {
   for (int k = 4; k <= 5; ++k) cm.kodepni(lc, k) = rotation;
 }
 
-void read_end_conditions(reader_state& s, int lc) {
+// A tip that follows the free field takes the field of the vertically
+// incident wave through the strata at its depth: its domain must carry
+// such a wave.
+bool tip_field_defined(int d) {
+  return cm.hayt == con_terreno && cm.konda.allocated() && cm.konda(d) == con_onda && cm.incivert == vertical;
+}
+
+void read_end_conditions(reader_state& s, int d, int lc) {
   cm.continni(lc) = 5;
   cm.continnf(lc) = 5;
   s.r.read(cm.ncclcni(lc), cm.ncclcnf(lc));
   require(tip_code_defined(cm.ncclcni(lc)), "CONDICIONES DE EXTREMO", "NCCLCNI", cm.ncclcni(lc));
+  if (cm.ncclcni(lc) == articulada_campo || cm.ncclcni(lc) == empotrada_campo)
+    require(tip_field_defined(d), "CONDICIONES DE EXTREMO",
+            "PUNTA EN CAMPO LIBRE SIN ONDA VERTICAL EN SU DOMINIO, LINEA DE CARGA", lc);
   const int head = cm.ncclcnf(lc);
   require(head == libre || head == por_gdl || head == encepado, "CONDICIONES DE EXTREMO",
           "NCCLCNF", head);
@@ -165,6 +188,36 @@ bool is_line_end(int p) {
   return false;
 }
 
+// The load line whose head (or tip) is node p; 0 when none.
+int line_with_head(int p) {
+  for (int lc = 1; lc <= cm.nlcdmax; ++lc)
+    if (p == cm.nnlcf(lc)) return lc;
+  return 0;
+}
+int line_with_tip(int p) {
+  for (int lc = 1; lc <= cm.nlcdmax; ++lc)
+    if (p == cm.nnlci(lc)) return lc;
+  return 0;
+}
+
+// A coupled pair joins the head of one line to the tip of another: the two
+// nodes are one point of one pile and share one set of five unknowns, so
+// each node belongs to one pair and neither end carries an end condition.
+void check_coupling(int i, int j) {
+  require(i >= 1 && i <= cm.nnmax && is_line_end(i), "ACOPLAMIENTOS", "NODO", i);
+  require(j >= 1 && j <= cm.nnmax && is_line_end(j), "ACOPLAMIENTOS", "NODO", j);
+  int head_line = line_with_head(i), tip_line = line_with_tip(j);
+  if (head_line == 0 || tip_line == 0) head_line = line_with_head(j), tip_line = line_with_tip(i);
+  require(head_line != 0 && tip_line != 0 && head_line != tip_line, "ACOPLAMIENTOS",
+          "NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO", i);
+  require(cm.acoplam(i) == sin_acoplar, "ACOPLAMIENTOS", "NODO ACOPLADO DOS VECES", i);
+  require(cm.acoplam(j) == sin_acoplar, "ACOPLAMIENTOS", "NODO ACOPLADO DOS VECES", j);
+  require(cm.ncclcnf(head_line) == libre, "ACOPLAMIENTOS", "CABEZA ACOPLADA NO LIBRE, LINEA DE CARGA",
+          head_line);
+  require(cm.ncclcni(tip_line) == libre, "ACOPLAMIENTOS", "PUNTA ACOPLADA NO LIBRE, LINEA DE CARGA",
+          tip_line);
+}
+
 void read_couplings(reader_state& s) {
   int nacoplam = 0;
   s.r.read(nacoplam);
@@ -174,9 +227,7 @@ void read_couplings(reader_state& s) {
   for (int k = 1; k <= nacoplam; ++k) {
     int i = 0, j = 0;
     s.r.read(i, j);
-    // A coupled pair joins the head of one line to the tip of the next.
-    require(i >= 1 && i <= cm.nnmax && is_line_end(i), "ACOPLAMIENTOS", "NODO", i);
-    require(j >= 1 && j <= cm.nnmax && is_line_end(j), "ACOPLAMIENTOS", "NODO", j);
+    check_coupling(i, j);
     cm.acoplam(i) = j;
     cm.acoplam(j) = i;
   }
@@ -213,7 +264,7 @@ void read_line_sections(reader_state& s) {
     for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_line_geometry(s, lc);
     if (cm.haylc != pilotes) continue;
     for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_pile_properties(s, lc);
-    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_end_conditions(s, lc);
+    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_end_conditions(s, d, lc);
   }
   if (cm.haylc == pilotes) {
     read_couplings(s);

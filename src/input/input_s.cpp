@@ -16,13 +16,26 @@
 namespace zk {
 namespace input_detail {
 
-[[noreturn]] void bad_value(std::string_view record, std::string_view field, long long value) {
+namespace {
+
+std::string bad_value_text(std::string_view record, std::string_view field) {
   std::string text = "ERROR EN FICHERO DE ENTRADA, ";
   text += record;
   text += ": ";
   text += field;
   text += " =";
-  fio::print(text, value);
+  return text;
+}
+
+}  // namespace
+
+[[noreturn]] void bad_value(std::string_view record, std::string_view field, long long value) {
+  fio::print(bad_value_text(record, field), value);
+  stop_run();
+}
+
+[[noreturn]] void bad_real_value(std::string_view record, std::string_view field, double value) {
+  fio::print(bad_value_text(record, field), value);
   stop_run();
 }
 

@@ -63,8 +63,8 @@ void lay_out_line(int lc) {
   }
 }
 
-// Stores the 3x3 rotation T and the reduced 2x2 block of the rotations in
-// the 13x13 and 9x9 matrices of line lc.
+// Stores the 3x3 rotation T of line lc in the 13x13 and 9x9 matrices, with
+// the 2x2 block of the slopes of each end node.
 void store_rotation(int lc, const double T[3][3]) {
   for (int blk : {0, 5, 8})
     for (int i = 0; i < 3; ++i)
@@ -72,16 +72,19 @@ void store_rotation(int lc, const double T[3][3]) {
   for (int blk : {0, 3, 6})
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) cm.lqt(blk + i + 1, blk + j + 1, lc) = T[i][j];
-  // The two rotations at an end node, with the axial one eliminated,
-  // stored in reversed order.
-  double S[2][2];
-  for (int p = 0; p < 2; ++p)
-    for (int q = 0; q < 2; ++q) S[p][q] = T[p][q] - T[p][2] * T[2][q] / T[2][2];
+  // The slopes (dux/dz, duy/dz) of a small rotation w of the pile section
+  // are (wy, -wx) in either frame.  The element has no torsion, so the
+  // rotation carried by the slopes is the one without twist about the pile
+  // axis d: its global z component follows from w . d = 0.  With the local
+  // w = T w (T's rows are the local axes, the third is d), the local slopes
+  // are the upper 2x2 block of T over T33 times the global slopes, which
+  // makes a rigid rotation of the pile free of elastic force in both
+  // frames.  For a pile leaning in the x-z or y-z plane T12 = T21 = 0.
   for (int r : {4, 12}) {
-    cm.ldt(r, r, lc) = S[1][1];
-    cm.ldt(r, r + 1, lc) = S[1][0];
-    cm.ldt(r + 1, r, lc) = S[0][1];
-    cm.ldt(r + 1, r + 1, lc) = S[0][0];
+    cm.ldt(r, r, lc) = T[0][0] / T[2][2];
+    cm.ldt(r, r + 1, lc) = T[0][1] / T[2][2];
+    cm.ldt(r + 1, r, lc) = T[1][0] / T[2][2];
+    cm.ldt(r + 1, r + 1, lc) = T[1][1] / T[2][2];
   }
 }
 

@@ -10,6 +10,11 @@ namespace zk {
 // the current frequency under the Makris or Biot damping model (nothing
 // under the hysteretic model).
 void modamort();
+// Complex factor of a modulus with damping ratio xi at the frequency ratio
+// x = a0/eps under the Makris model, 1 + (4 xi/pi) ln x + 2 i xi, and under
+// the Biot model, 1 + (4 xi/pi) (ln sqrt(1 + x^2) + i atan x).
+cplx makris_factor(double xi, double x);
+cplx biot_factor(double xi, double x);
 
 // Wave numbers `xk` and Biot coefficients of every domain at frequency
 // `fr`; equivalent media with their frequency-dependent constants.  Every

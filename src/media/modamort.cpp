@@ -16,20 +16,27 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-cplx makris_modulus(double rge, double dam, double x) {
-  return rge * cplx(1.0 + 4.0 * dam * std::log(x) / kPi, 2.0 * dam);
+}  // namespace
+
+cplx makris_factor(double xi, double x) { return cplx(1.0 + 4.0 * xi * std::log(x) / kPi, 2.0 * xi); }
+
+cplx biot_factor(double xi, double x) {
+  const double c = 4.0 * xi / kPi;
+  return cplx(1.0 + c * std::log(std::sqrt(1.0 + x * x)), c * std::atan(x));
 }
 
-cplx biot_modulus(double rge, double dam, double x) {
-  const double c = 4.0 * dam / kPi;
-  return rge * cplx(1.0 + c * std::log(std::sqrt(1.0 + x * x)), c * std::atan(x));
-}
+namespace {
 
-// A parameter that is not positive, or a frequency whose logarithm the
+// A parameter that is not positive and finite, or a frequency whose logarithm the
 // Makris model cannot take, would give infinite moduli: stop the run.
 void check_parameters(bool makris_model, double x) {
   if (!(cm.xmodamort > 0.0)) {
     fio::print("ERROR: EL PARAMETRO EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER POSITIVO");
+    stop_run();
+  }
+  // An infinite parameter would make x zero at every frequency.
+  if (!std::isfinite(cm.xmodamort)) {
+    fio::print("ERROR: EL PARAMETRO EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER FINITO");
     stop_run();
   }
   if (makris_model && !(x > 0.0)) {
@@ -55,7 +62,7 @@ void modamort() {
   check_parameters(makris_model, x);
   for (int i = 1; i <= cm.ndom; ++i) {
     const double rge = cm.rge(i), dam = cm.dam(i);
-    const cplx ge = makris_model ? makris_modulus(rge, dam, x) : biot_modulus(rge, dam, x);
+    const cplx ge = rge * (makris_model ? makris_factor(dam, x) : biot_factor(dam, x));
     // The Lame constant from the Poisson ratio read, never from the
     // frequency-dependent ratio of an equivalent solid.
     const cplx nu(cm.rxnu(i), 0.0);

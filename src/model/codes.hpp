@@ -99,6 +99,12 @@ inline constexpr int empotrada_campo = 6;
 // Pile head condition (ncclcnf): libre 0, por_gdl 1, encepado 4.
 inline constexpr int encepado = 4;
 
+// Tip conditions that prescribe the tip's three translations.
+constexpr bool tip_translations_held(int ncclcni) {
+  return ncclcni == empotrada || ncclcni == articulada || ncclcni == articulada_campo ||
+         ncclcni == empotrada_campo;
+}
+
 // Role of a pile in its rigid cap (condensar).
 inline constexpr int referencia = 0;
 inline constexpr int condensado = 1;

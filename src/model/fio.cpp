@@ -552,8 +552,11 @@ reader::token reader::next_value(int item_no) {
       bool digits = !rs.empty();
       for (char ch : rs) digits = digits && std::isdigit(static_cast<unsigned char>(ch));
       if (!digits) fail(item_no, "bad repeat count '" + t + "'");
-      long r = std::strtol(rs.c_str(), nullptr, 10);
-      if (r < 1) fail(item_no, "bad repeat count '" + t + "'");
+      // A count is an integer: beyond its range it is as unreadable as a
+      // count of letters (it must never wrap round to a small count).
+      errno = 0;
+      const long long r = std::strtoll(rs.c_str(), nullptr, 10);
+      if (errno == ERANGE || r < 1 || r > INT_MAX) fail(item_no, "bad repeat count '" + t + "'");
       std::string rest = t.substr(star + 1);
       if (rest.empty() && pos_ < cur_.size() && cur_[pos_] == '(') rest = scan_token(item_no);
       pending_null_ = rest.empty();

@@ -4,41 +4,58 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "model/farray.hpp"
 
 namespace zk {
 
-[[noreturn]] void stop_with(int status) {
+namespace {
+thread_local bool t_stops_deferred = false;
+}  // namespace
+
+deferred_stops::deferred_stops() : saved_(t_stops_deferred) { t_stops_deferred = true; }
+deferred_stops::~deferred_stops() { t_stops_deferred = saved_; }
+
+[[noreturn]] void end_run(const run_stop& s) {
+  for (const std::string& l : s.out_lines) {
+    const std::string line = l + '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
   std::fflush(stdout);
+  std::fputs(s.err_text.c_str(), stderr);
   std::fflush(stderr);
-  std::exit(status);
+  std::exit(s.status);
 }
 
-[[noreturn]] void stop_run() { stop_with(kExitError); }
+[[noreturn]] void raise_stop(run_stop s) {
+  if (t_stops_deferred) throw s;
+  end_run(s);
+}
+
+[[noreturn]] void stop_with(int status) { raise_stop({{}, {}, status}); }
+
+[[noreturn]] void stop_run() { raise_stop({}); }
+
+[[noreturn]] void stop_run(std::vector<std::string> lines) { raise_stop({std::move(lines), {}, kExitError}); }
 
 [[noreturn]] void stop_text(std::string_view text) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "STOP %.*s\n", static_cast<int>(text.size()), text.data());
-  stop_with(kExitError);
+  raise_stop({{}, "STOP " + std::string(text) + "\n", kExitError});
+}
+
+run_stop out_of_memory_stop(const char* reason) {
+  return {{}, std::string("Operating system error: ") + reason + "\nAllocation would exceed memory limit\n",
+          kExitError};
 }
 
 [[noreturn]] void alloc_overflow() {
-  std::fflush(stdout);
-  std::fputs("Integer overflow when calculating the amount of memory to allocate\n", stderr);
-  stop_with(kExitError);
+  raise_stop({{}, "Integer overflow when calculating the amount of memory to allocate\n", kExitError});
 }
 
-[[noreturn]] void alloc_out_of_memory(const char* reason) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Operating system error: %s\nAllocation would exceed memory limit\n", reason);
-  stop_with(kExitError);
-}
+[[noreturn]] void alloc_out_of_memory(const char* reason) { raise_stop(out_of_memory_stop(reason)); }
 
 [[noreturn]] void alloc_twice(const char* name) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "Attempting to allocate already allocated variable '%s'\n", name);
-  stop_with(kExitError);
+  raise_stop({{}, std::string("Attempting to allocate already allocated variable '") + name + "'\n", kExitError});
 }
 
 }  // namespace zk

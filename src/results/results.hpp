@@ -66,11 +66,17 @@ void write_node_results(int ifr, const nodal_results& r);        // ".sn.txt"
 void write_pile_head_results(int ifr, const pile_end_forces& p);  // ".imp.txt"
 void write_pile_internal_forces(int ifr, const pile_end_forces& p);  // ".sei.txt"
 
-// ---- results built with the piles and the internal points
-// (see results/pending_results.cpp)
+// ---- piles
 
 // Pile displacements, slopes and soil-pile tractions of the load-line nodes.
 void gather_pile_nodes(const farray<cplx, 2>& bmat, nodal_results& r);
+// Displacements and slopes of the head of load line il, joined to a rigid
+// cap, from the cap's reference unknowns.
+void capped_head_results(const farray<cplx, 2>& bmat, int il, nodal_results& r);
+// v := ldt(:,:,il) v and v := lqt(:,:,il) v: an element's displacements and
+// tractions from global to local components.
+void ldt_times_vector(fmat<cplx, 13>& v, int il);
+void lqt_times_vector(fmat<cplx, 9>& v, int il);
 // End forces of the element with first node ni of load line il (local axes).
 void esfuerzos(int idom, int il, int ni, const arr1<cplx>& u1, const arr1<cplx>& u2,
                const arr1<cplx>& u3, const arr1<cplx>& q1, const arr1<cplx>& q2,
@@ -81,6 +87,8 @@ void reaccionencabeza(int idom, int il, const arr1<cplx>& u1, const arr1<cplx>& 
                       const arr1<cplx>& u3, const arr1<cplx>& q1, const arr1<cplx>& q2,
                       const arr1<cplx>& q3, const arr1<cplx>& rot1, const arr1<cplx>& rot2,
                       fmat<cplx, 13>& fe);
+// ---- internal points (see results/pending_results.cpp)
+
 // Displacements at the internal points, computed and written to their file.
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
                const arr1<cplx>& t1, const arr1<cplx>& t2, const arr1<cplx>& t3,

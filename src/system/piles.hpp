@@ -4,6 +4,8 @@
 // at the load-line nodes, and the condensation of capped heads.
 #pragma once
 
+#include <cmath>
+
 #include "model/stcomun_s.hpp"
 
 namespace zk {
@@ -11,6 +13,13 @@ namespace zk {
 using mat13 = fmat<double, 13, 13>;  // element stiffness, mass, dynamic stiffness
 using mat13x9 = fmat<double, 13, 9>; // element load matrix (13 forces from 9 tractions)
 using mat5x6 = fmat<double, 5, 6>;   // capped head motion from the cap's six reference unknowns
+
+// Distance between nodes a and b: the length of the element with first
+// node a and third node b.
+inline double node_distance(int a, int b) {
+  const double dx = cm.x(b) - cm.x(a), dy = cm.y(b) - cm.y(a), dz = cm.z(b) - cm.z(a);
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
 
 // ---- Element matrices in the pile's local axes (axis z along the pile)
 void matrizk(double xl, mat13& ak, int il);
@@ -43,10 +52,17 @@ void soil_coupling(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<
 
 // ---- Rigid caps: the head of a capped pile through the cap's reference
 // unknowns
+// Column of the j-th (1..6) reference unknown of cap c: the five head
+// unknowns of its first reference pile, then the one its second keeps.
+inline int cap_reference_column(int c, int j) {
+  return j <= 5 ? cm.icolumu(cm.nnlcf(cm.penrig(c, 1))) + j - 1 : cm.icolumu(cm.nnlcf(cm.penrig(c, 2)));
+}
 void matrizmpa(int il, mat5x6& mp);
 void matrizmpb(int il, mat5x6& mp);
 void matrizmppa(int il, mat5x6& mp);
 void matrizmppb(int il, mat5x6& mp);
+// The one of the four above that fits the role of capped pile il.
+void cap_head_matrix(int il, mat5x6& mp);
 void assemble_kmp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int ni, const mat13& akd, const mat5x6& mp);
 void assemble_ipa_condensar(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, const mat5x6& mp);
 

@@ -106,6 +106,12 @@ TEST(CommandLine, UnreadableValueIsAReaderError) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("command-line VALUE"), std::string::npos) << r.err;
   }
+  // A repeat count beyond the integer range never wraps round to a count.
+  for (const std::string opt : {"-b", "-m"}) {
+    auto r = run_solver({opt, "4294967297*0.5"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Error reading command-line VALUE, line 1, item 1: bad repeat count '4294967297*0.5'\n");
+  }
 }
 
 TEST(TimeLog, NameFollowsTheInputFile) {

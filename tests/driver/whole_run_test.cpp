@@ -42,18 +42,22 @@ TEST(WholeRun, DirectoryInPlaceOfTheTimeLogSendsItToTheFallbackFile) {
   EXPECT_EQ(log[0], " # NGDL=          18");
 }
 
-TEST(WholeRun, PileModelEndsAtTheSingularSystem) {
-  // The load-line equations are not assembled: the system of a pile model
-  // is singular and the run stops with the factorisation's message.
-  const std::string dir = test::scratch_dir("pile_singular");
+TEST(WholeRun, PileModelInTheGroundRunsToItsEnd) {
+  // A pile below a free surface, with its soil equations and their load-line
+  // integrals: the run ends normally, and the load-line loop reports the
+  // line it integrates in its two fixed layouts.
+  const std::string dir = test::scratch_dir("pile_in_ground");
   std::string text = data_file("pile_in_mesh.dat");
   const std::string header = "1 0 1.0\n                               no frequency\n";
   ASSERT_EQ(text.substr(0, header.size()), header);
   std::ofstream(dir + "/pile.dat") << "1 1 1.0\n0.5\n" << text.substr(header.size());
-  auto r = test::run_solver({"-f", "pile.dat"}, dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find(" SINGULARIDAD EN ZGETRF, INFO="), std::string::npos);
-  EXPECT_EQ(r.err, "STOP SINGULARIDAD EN ZGETRF\n");
+  auto r = test::run_solver({"-f", "pile.dat"}, dir, "", "OMP_NUM_THREADS=1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\nHILO   1 DE  1 INTEGRANDO LINEA DE CARGA    1 DEL DOMINIO   1\n"
+                       "FIN DE LA INTEGRACION DE LA LINEA             1 DEL DOMINIO   1\n"),
+            std::string::npos);
+  EXPECT_EQ(r.out.find("SINGULARIDAD"), std::string::npos);
 }
 
 }  // namespace

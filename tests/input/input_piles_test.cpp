@@ -93,8 +93,8 @@ TEST(InputPiles, TipAndHeadConditionsSetCodesAndUnknowns) {
   const std::vector<end_case> cases = {
       {"2 0", 0, 5, 16, {0, 0, 0, 0, 0}},  // clamped
       {"3 0", 2, 5, 18, {0, 0, 0, 1, 1}},  // pinned
-      {"5 0", 2, 5, 18, {0, 0, 0, 1, 1}},  // pinned, moving with the free field
-      {"6 0", 0, 5, 16, {0, 0, 0, 0, 0}},  // clamped, moving with the free field
+      // Tips moving with the free field need a vertical wave in their domain:
+      // InputStops.TipFollowingTheFreeFieldNeedsAVerticalWaveInItsDomain.
       {"1 0\n1 (0,0)\n1 (0,0)\n1 (0,0)\n0 (0.5,0)\n0 (0,0)", 3, 5, 19, {1, 1, 1, 0, 0}},
       {"0 1\n1 (0,0)\n0 (0,0)\n1 (0,0)\n0 (0,0)\n1 (2.0,0)", 5, 3, 19, {0, 0, 0, 0, 0}},
   };
@@ -134,7 +134,7 @@ TEST(InputPiles, InclinedPileLayoutAndRotation) {
       EXPECT_NEAR(cm.ldt(9 + i, 9 + j, 1), T[i][j], 1e-15);
       EXPECT_NEAR(cm.lqt(4 + i, 4 + j, 1), T[i][j], 1e-15);
     }
-  // S(1,1) = 1.25, S(2,2) = 1, stored in reversed order.
+  // Slopes: T11/T33 = 1, T22/T33 = 1.25.
   EXPECT_NEAR(cm.ldt(4, 4, 1), 1.0, 1e-15);
   EXPECT_NEAR(cm.ldt(5, 5, 1), 1.25, 1e-15);
   EXPECT_NEAR(cm.ldt(13, 13, 1), 1.25, 1e-15);
@@ -168,12 +168,12 @@ TEST(Computetransformationmatrix, GeneralInclinedDirection) {
       EXPECT_NEAR(cm.ldt(6 + i, 6 + j, 1), T[i][j], 1e-15);
       EXPECT_NEAR(cm.lqt(7 + i, 7 + j, 1), T[i][j], 1e-15);
     }
-  // S = T(1:2,1:2) - T(1:2,3) T(3,1:2) / T(3,3): S11 1.09, S12 = S21 0.12,
-  // S22 1.16, reversed.
+  // Slopes: the upper 2x2 block of T over T33 (1.16, -0.12, -0.12, 1.09).
   EXPECT_NEAR(cm.ldt(4, 4, 1), 1.16, 1e-15);
-  EXPECT_NEAR(cm.ldt(4, 5, 1), 0.12, 1e-15);
-  EXPECT_NEAR(cm.ldt(5, 4, 1), 0.12, 1e-15);
-  EXPECT_NEAR(cm.ldt(12, 13, 1), 0.12, 1e-15);
+  EXPECT_NEAR(cm.ldt(4, 5, 1), -0.12, 1e-15);
+  EXPECT_NEAR(cm.ldt(5, 4, 1), -0.12, 1e-15);
+  EXPECT_NEAR(cm.ldt(12, 13, 1), -0.12, 1e-15);
+  EXPECT_NEAR(cm.ldt(13, 12, 1), -0.12, 1e-15);
   EXPECT_NEAR(cm.ldt(13, 13, 1), 1.09, 1e-15);
   EXPECT_EQ(cm.ldt(3, 6, 1), 0.0);
 }

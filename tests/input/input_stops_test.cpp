@@ -135,6 +135,44 @@ TEST(InputStops, WaveDomainOutsideTheStrataIsRefused) {
   expect_stop(t, " ERROR: EL DOMINIO           1 CON ONDA INCIDENTE NO ESTA EN LA LISTA DE ESTRATOS");
 }
 
+// A tip that follows the free field where no vertically incident wave is.
+const std::string kCampo =
+    kErr + "CONDICIONES DE EXTREMO: PUNTA EN CAMPO LIBRE SIN ONDA VERTICAL EN SU DOMINIO, LINEA DE CARGA =           1";
+
+// The pile in a mesh with a tip following the free field, in a domain hit
+// by a vertically incident SH wave or an oblique P wave.
+std::string field_tip_deck(bool vertical_wave, const std::string& end_record = "5 0") {
+  std::string t = replace_line(data("pile_in_mesh.dat"), 32, end_record);
+  t = replace_line(t, 21, "0\n1\n1");  // one stratum: domain 1
+  t = replace_line(t, 5, vertical_wave ? "1 1.0E8 0.25 0.05 2000.0 1\n1 SH 0.0 1"
+                                       : "1 1.0E8 0.25 0.05 2000.0 1\n1 P 0.0 0\n1 30.0 0.0");
+  return t;
+}
+
+// Under a vertical wave the tips following the free field are read as the
+// pinned and clamped tips: same codes, unknowns and order of the system.
+TEST(InputStops, TipFollowingTheFreeFieldNeedsAVerticalWaveInItsDomain) {
+  struct pair_case {
+    const char* field, *fixed;
+    int continni;
+    int codes[5];
+  };
+  for (const auto& c : {pair_case{"5 0", "3 0", 2, {0, 0, 0, 1, 1}}, pair_case{"6 0", "2 0", 0, {0, 0, 0, 0, 0}}}) {
+    SCOPED_TRACE(c.field);
+    int ngdl[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      read_input_text(field_tip_deck(true, i == 0 ? c.field : c.fixed));
+      cm.flag_cargaenpunta = 1;
+      number_system();
+      ngdl[i] = cm.ngdl;
+      EXPECT_EQ(cm.continni(1), c.continni);
+      for (int k = 1; k <= 5; ++k) EXPECT_EQ(cm.kodepni(1, k), c.codes[k - 1]);
+    }
+    EXPECT_EQ(ngdl[0], ngdl[1]);
+  }
+  expect_stop(field_tip_deck(false), kCampo);
+}
+
 struct file_stop_case {
   const char* file;
   int line;
@@ -154,7 +192,11 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"pile_alone.dat", 7, "1 4", " ERROR EN DEFINICION LINEA DE CARGA: NUMERO DE NODOS PAR           1"},
       {"pile_alone.dat", 11, "0.0 -10.0", " ERROR #2 EN DEFINICION LINEA DE CARGA           1"},
       {"pile_alone.dat", 11, "-10.0 -10.0", " ERROR #2 EN DEFINICION LINEA DE CARGA           1"},
+      {"pile_alone.dat", 8, "0 2 0 0", kErr + "EXTREMOS DE LINEA DE CARGA: NENCS =           2"},
+      {"pile_alone.dat", 8, "0 0 0 -1", kErr + "EXTREMOS DE LINEA DE CARGA: NENCSI =          -1"},
       {"pile_alone.dat", 13, "4 0", kErr + "CONDICIONES DE EXTREMO: NCCLCNI =           4"},
+      {"pile_alone.dat", 13, "5 0", kCampo},
+      {"pile_in_mesh.dat", 32, "6 0", kCampo},
       {"pile_alone.dat", 13, "0 2", kErr + "CONDICIONES DE EXTREMO: NCCLCNF =           2"},
       {"pile_alone.dat", 13, "1 0\n2 (0,0)", kErr + "VALORES EN LA PUNTA: CODIGO =           2"},
       {"pile_alone.dat", 13, "0 4", kErr + "CONDICIONES DE EXTREMO: CABEZA 4 SIN ENCEPADO, LINEA DE CARGA =           1"},
@@ -175,7 +217,9 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"pile_cap_building.dat", 63, "3", kErr + "PLANTAS DEL EDIFICIO: NFLOOR =           3"},
       {"pile_cap_building.dat", 68, "3", kErr + "PILARES DE LA PLANTA: NPFLOOR =           3"},
       {"pile_cap_building.dat", 69, "3 0.0 0.0 3.0E10 0.25 0.005 0.005 0.05", kErr + "REGISTRO DE PILAR: PILAR =           3"},
+      {"pile_cap_building.dat", 70, "1 2.0 2.0 3.0E10 0.25 0.005 0.005 0.05", kErr + "REGISTRO DE PILAR: PILAR REPETIDO =           1"},
       {"pile_cap_building.dat", 74, "1 2", kErr + "APOYO DE PILAR: ENCEPADO =           2"},
+      {"pile_cap_building.dat", 75, "1 1", kErr + "APOYO DE PILAR: PILAR REPETIDO =           1"},
       {"pile_cap_building.dat", 76, "3", kErr + "PILARES SOBRE ENCEPADO: NPIERSE =           3"},
       {"pile_cap_building.dat", 77, "1 3", kErr + "PILARES SOBRE ENCEPADO: PILAR =           3"},
       {"pile_cap_building.dat", 78, "-1", kErr + "CARGAS EN PLANTAS: NCARGEDIF =          -1"},
@@ -185,6 +229,53 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     expect_stop(replace_line(data(c.file), c.line, c.text), c.message);
+  }
+}
+
+TEST(InputStops, PiersOfAFloorAreNumberedFromOneToTheirCount) {
+  // Room for three piers, two under floor 1 numbered 1 and 3: the assembly,
+  // which visits piers 1 and 2, would lose pier 3.
+  std::string t = replace_line(data("pile_cap_building.dat"), 70, "3 2.0 2.0 3.0E10 0.25 0.005 0.005 0.05");
+  t = replace_line(t, 62, "2 3");
+  expect_stop(t, kErr + "REGISTRO DE PILAR: PILAR =           3");
+  // The supports name piers of floor 1 only.
+  t = replace_line(data("pile_cap_building.dat"), 75, "3 1");
+  t = replace_line(t, 62, "2 3");
+  expect_stop(t, kErr + "APOYO DE PILAR: PILAR =           3");
+}
+
+TEST(InputStops, PierOnACapWithoutDeclaredPiers) {
+  // The building declares no pier on cap 1, on which its piers stand: the
+  // cap would have no base reactions to receive them.
+  std::string t = replace_line(data("pile_cap_building.dat"), 77, "");
+  t = replace_line(t, 76, "0");
+  expect_stop(t, kErr + "PILARES SOBRE ENCEPADO: ENCEPADO SIN PILARES =           1");
+}
+
+TEST(InputStops, PileSectionsAndCouplingsThatCannotBeBuilt) {
+  // A pile needs a positive modulus, area, inertia and radius and a mass
+  // that is not negative; a coupling joins a free head to the free tip of
+  // another line, each node in one pair.
+  const std::string props = kErr + "PROPIEDADES DE LA LINEA DE CARGA 1: ";
+  const std::vector<file_stop_case> cases = {
+      {"pile_alone.dat", 12, "0.0 1000.0 0.5 0.02 0.4", props + "FMODULOK = " + F("0.0000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 -1.0 0.5 0.02 0.4", props + "FMASADIS = " + F("-1.0000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 1000.0 0.0 0.02 0.4", props + "FAREA = " + F("0.0000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 1000.0 0.5 -0.5 0.4", props + "FINERCIA = " + F("-0.50000000000000000")},
+      {"pile_alone.dat", 12, "2.0E10 1000.0 0.5 0.02 0.0", props + "EP = " + F("0.0000000000000000")},
+      {"pile_alone.dat", 14, "1\n5 1", kErr + "ACOPLAMIENTOS: NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO =           5"},
+      {"pile_coupled.dat", 41, "101 104", kErr + "ACOPLAMIENTOS: NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO =         101"},
+      {"pile_coupled.dat", 41, "103 106", kErr + "ACOPLAMIENTOS: NODOS QUE NO SON CABEZA Y PUNTA DE DOS LINEAS, NODO =         103"},
+      {"pile_coupled.dat", 39, "3 0", kErr + "ACOPLAMIENTOS: PUNTA ACOPLADA NO LIBRE, LINEA DE CARGA =           2"},
+      {"pile_coupled.dat", 38, "0 1\n1 (0,0)\n1 (0,0)\n1 (0,0)\n1 (0,0)\n1 (0,0)",
+       kErr + "ACOPLAMIENTOS: CABEZA ACOPLADA NO LIBRE, LINEA DE CARGA =           1"},
+      {"pile_coupled.dat", 40, "2\n103 104\n104 103", kErr + "ACOPLAMIENTOS: NODO ACOPLADO DOS VECES =         104"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string t = data(c.file);
+    if (c.line == 40) t = replace_line(t, 41, "");  // the pairs follow the new count
+    expect_stop(replace_line(t, c.line, c.text), c.message);
   }
 }
 

@@ -139,7 +139,8 @@ inline child_run run_in_child(const std::function<void()>& body) {
   if (r.fort7_exists) r.fort7 = slurp(dir / "fort.7");
   const std::string bin = slurp(dir / "report.bin");
   r.data.resize(bin.size() / sizeof(double));
-  std::memcpy(r.data.data(), bin.data(), r.data.size() * sizeof(double));
+  // An empty report leaves data empty: no copy into its null buffer.
+  if (!r.data.empty()) std::memcpy(r.data.data(), bin.data(), r.data.size() * sizeof(double));
   std::filesystem::remove_all(dir);
   return r;
 }

@@ -94,7 +94,9 @@ TEST(Modamort, StopsWhenTheModuliWouldBeInfinite) {
   struct { int model; double eps, a0; const char* text; } cases[] = {
       {makris, 0.0, 1.0, "EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER POSITIVO"},
       {biot, -1.0, 1.0, "EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER POSITIVO"},
-      {makris, 0.5, 0.0, "NECESITA UNA FRECUENCIA POSITIVA"}};
+      {makris, 0.5, 0.0, "NECESITA UNA FRECUENCIA POSITIVA"},
+      {makris, HUGE_VAL, 1.0, "EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER FINITO"},
+      {biot, HUGE_VAL, 1.0, "EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER FINITO"}};
   for (auto c : cases) {
     two_domains();
     cm.kmodamort = c.model;

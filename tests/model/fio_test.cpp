@@ -222,5 +222,30 @@ TEST(FreeFormatReaderDeath, ErrorsNameFileLineAndItem) {
   EXPECT_EXIT(letters(), testing::ExitedWithCode(2), "bad real number 'abc'");
 }
 
+TEST(FreeFormatReaderDeath, RepeatCountBeyondTheIntegerRangeIsUnreadable) {
+  // The largest count is read (its first values taken); one more, or a
+  // count that would wrap round to a small one, is a reader error.
+  reader ok(std::string("2147483647*1.5 tail\n"), "model.dat");
+  double a = 0, b = 0;
+  ok.read(a, b);
+  EXPECT_EQ(a, 1.5);
+  EXPECT_EQ(b, 1.5);
+  // Each count with the text that matches it in the message (the star and
+  // the point taken literally).
+  const std::pair<const char*, const char*> counts[] = {{"2147483648*1", "2147483648\\*1"},
+                                                        {"4294967297*2.5", "4294967297\\*2\\.5"},
+                                                        {"99999999999999999999*1", "99999999999999999999\\*1"},
+                                                        {"0*1", "0\\*1"}};
+  for (const auto& [count, pattern] : counts) {
+    auto read_two = [count] {
+      reader in("7 " + std::string(count) + " 3\n", "model.dat");
+      double x, y, z;
+      in.read(x, y, z);
+    };
+    EXPECT_EXIT(read_two(), testing::ExitedWithCode(2),
+                "^Error reading model.dat, line 1, item 2: bad repeat count '" + std::string(pattern) + "'\n$");
+  }
+}
+
 }  // namespace
 }  // namespace zk::fio

@@ -260,6 +260,9 @@ struct model_spec {
   std::string problem = "0\n";    // problem type, with the impedance records when above 0
   bool all_output_nodes = false;  // output node count -1: every mesh node
   std::vector<int> output_nodes;
+  int nnmax = 0;                  // node bound; 0: the mesh's node count (raise it for load-line nodes)
+  std::string load_lines = "0\n";  // load-line mode and its records (pile_decks.hpp writes piles)
+  std::string loads;              // records after the output nodes: known loads or point source
 };
 
 // A plain viscoelastic domain, with the incident-wave records that follow
@@ -306,7 +309,7 @@ inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
   f << domains.size() << " " << m.a0.size() << " " << m.frre << "\n";
   for (double v : m.a0) f << v << " ";
   f << "\n" << m.media;
-  f << mesh.nodes.size() << " " << mesh.nodes.size() << "\n";
+  f << mesh.nodes.size() << " " << (m.nnmax > 0 ? static_cast<std::size_t>(m.nnmax) : mesh.nodes.size()) << "\n";
   for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
     f << k + 1 << " " << mesh.nodes[k].x << " " << mesh.nodes[k].y << " " << mesh.nodes[k].z << "\n";
   f << mesh.elements.size() << " " << mesh.elements.size() << "\n";
@@ -333,13 +336,14 @@ inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
   for (const auto& row : m.alfa) f << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << "\n";
   f << "0\n";  // moved collocation points
   f << m.strata << m.problem;
-  f << "0\n";  // no load lines
+  f << m.load_lines;
   if (m.all_output_nodes) {
     f << "-1\n";
   } else {
     f << m.output_nodes.size() << "\n";
     for (int n : m.output_nodes) f << n << "\n";
   }
+  f << m.loads;
   f << "0\n";  // no internal points
   return f.str();
 }

@@ -14,6 +14,7 @@
 #include "driver/stages.hpp"
 #include "input/input_helpers.hpp"
 #include "system/mesh_builder.hpp"
+#include "system/pile_ground.hpp"
 
 namespace zk {
 namespace {
@@ -82,6 +83,32 @@ TEST(ThreadIndependence, OneAndFourThreadsAssembleTheSameSystem) {
     EXPECT_LT(relative_difference(serial.amat, parallel.amat, cm.ngdl), 1e-12);
     EXPECT_LT(relative_difference(serial.bmat, parallel.bmat, cm.nhip), 1e-12);
   }
+}
+
+TEST(ThreadIndependence, PileGroupAssemblesTheSameSystemWithOneAndEightThreads) {
+  // A 3 x 3 group (quarter model: four lines, on the axis, on each plane of
+  // symmetry and off both) under a vertical SH wave, heads below the
+  // surface; the load-line loop hands the lines to the threads.
+  test::ground_model g;
+  g.mesh = test::graded_square(0.5, 10.0, 4);
+  g.g = 1.0, g.nu = 0.3, g.damping = 0.05;
+  g.a0 = {0.5};
+  g.wave = "1 SH 0.0 1\n";
+  g.strata = "1\n1\n";
+  g.alfa = test::impedance_signs(2);
+  const double s = 3.0;
+  int node = test::first_line_node(g);
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {s, 0.0}, {0.0, s}, {s, s}}) {
+    g.deck.piles.push_back(test::round_pile(node, node + 8, {x, y, -8.5}, {x, y, -0.5}, 1.0, 1000.0));
+    node += 9;
+  }
+  test::read_model(test::ground_input(g));
+  cm.fr = cm.ao(1) * cm.frre;
+  modamort();
+  const assembled serial = assemble_with(1);
+  const assembled parallel = assemble_with(8);
+  EXPECT_LT(relative_difference(serial.amat, parallel.amat, cm.ngdl), 1e-12);
+  EXPECT_LT(relative_difference(serial.bmat, parallel.bmat, cm.nhip), 1e-12);
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+// Load-line parallel loop of one domain.
+//
+// Every load line of the domain is a chain of 3-node elements carrying the
+// soil-pile tractions as unknowns.  For each element, in each symmetry image
+// in which it differs from itself, the loop integrates the viscoelastic
+// displacement kernel against the element's shape functions for every
+// collocation point of the domain -- boundary nodes, moved collocation
+// points and load-line nodes -- and subtracts the 3 x 3 blocks from the
+// soil equations of those points, in the traction columns of the element.
+//
+// Lines are handed out one at a time.  A line writes only into the traction
+// columns of its own nodes, so the sums in the system do not depend on the
+// number of threads; the rows are shared between lines, and each addition
+// holds the locks of its rows, the same locks as the boundary-element loop.
+// An error stop inside the loop ends the run after the loop.
+#include <omp.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "bem/collocation.hpp"
+#include "bem/parallel_loop.hpp"
+#include "bem/simetria.hpp"
+#include "model/fio.hpp"
+#include "model/stop.hpp"
+#include "system/integra_lineas.hpp"
+#include "system/load_line_stages.hpp"
+#include "system/simetria_p.hpp"
+
+namespace zk {
+
+void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<double, 2, 4>& alfa,
+                fmat<double, 3, 4>& fsp) {
+  fmat<double, 9, 4> f;
+  for (int j = 1; j <= 4; ++j)
+    for (int k = 1; k <= 3; ++k) f(k, j) = fsp(k, j);
+  simetria(isim, 3, xe, ye, alfa, f);
+  for (int j = 1; j <= 4; ++j)
+    for (int k = 1; k <= 3; ++k) fsp(k, j) = f(k, j);
+}
+
+int gsp_row(int idom, int kc, int nodo, int kflag) {
+  int h = 0;
+  if (kc != 0 && cm.jdom(kc, 1) != idom) {
+    if (cm.jdom(kc, 2) != idom) stop_run({fio::record("ERROR EN ASSEMBLE_GSP")});
+    h = cm.ifila(nodo, 2);
+  } else {
+    h = cm.ifila(nodo, 1) - 3 * kflag;
+  }
+  if (nodo > cm.nmaxnmec) h = cm.ifila(nodo, 1) - 3 * kflag;
+  return h;
+}
+
+void assemble_gsp(farray<cplx, 2>& amat, int idom, int /*il*/, int kc, int ni, int nodo, const gli_block& gli,
+                  const fmat<double, 3, 4>& fsp, int kflag) {
+  const int h = gsp_row(idom, kc, nodo, kflag);
+  for (int k = 1; k <= 3; ++k) {
+    const int c = cm.icolum(ni + k - 1);
+    for (int s = 1; s <= 3; ++s)
+      for (int r = 1; r <= 3; ++r) amat(h + r - 1, c + s - 1) -= gli(r, s, k) * fsp(k, s);
+  }
+}
+
+namespace {
+
+constexpr double kTolPlane = static_cast<double>(1e-5f);    // element on a plane of symmetry
+constexpr double kTolAxis = static_cast<double>(0.001f);    // point on the pile axis at an end node
+constexpr double kTolSurface = static_cast<double>(0.01f);  // water free surface
+
+// Shared by the threads of one run of the loop.
+struct line_loop {
+  farray<cplx, 2>& amat;
+  int idom;
+  const farray<int, 1>& npcci;
+  const farray<int, 1>& necci;
+  row_locks& locks;
+};
+
+// Private to a thread.
+struct line_work {
+  explicit line_work(int nnmax) : nbander(static_cast<std::size_t>(nnmax) + 1, 0) {}
+  std::vector<char> nbander;  // nodes collocated for the current element and image
+  int il = 0, ni = 0, isim = 0;
+  double xe[3] = {}, ye[3] = {}, ze[3] = {};
+  gli_block gli;
+  fmat<double, 3, 4> fsp;
+  double lock_wait = 0.0;  // seconds blocked on the row locks
+};
+
+// The block into the rows of the collocation point, with the image factors.
+void add_block(line_loop& p, line_work& w, int kc, int nodo, int kflag) {
+  simetria_p(w.isim, w.xe, w.ye, cm.alfa, w.fsp);
+  row_locks::hold locked(p.locks, gsp_row(p.idom, kc, nodo, kflag), w.lock_wait);
+  assemble_gsp(p.amat, p.idom, w.il, kc, w.ni, nodo, w.gli, w.fsp, kflag);
+}
+
+double distance_to_node(const line_work& w, int k, const double xp[3]) {
+  const double dx = xp[0] - w.xe[k], dy = xp[1] - w.ye[k], dz = xp[2] - w.ze[k];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// A boundary point next to an end node of the element lies on the pile's
+// axis: the integral is taken across the pile section.
+void integrate_for_boundary_point(const line_loop& p, line_work& w, const double xp[3]) {
+  if (distance_to_node(w, 0, xp) <= kTolAxis || distance_to_node(w, 2, xp) <= kTolAxis)
+    intufi_int(p.idom, w.xe, w.ye, w.ze, xp, w.gli, w.il);
+  else
+    intufi_ext(p.idom, w.xe, w.ye, w.ze, xp, w.gli);
+}
+
+void boundary_node_pass(line_loop& p, line_work& w) {
+  for_each_domain_node(p.idom, [&](int kc, int, int, int nodo) {
+    if (w.nbander[nodo]) return;
+    if (cm.nnci != 0 && p.npcci(nodo) == 1) return;
+    const bool on_surface = std::fabs(cm.z(nodo) - cm.zsl) < kTolSurface;
+    if (cm.icon(kc) == cierre && on_surface) return;
+    if (cm.ktdom(p.idom) == agua && on_surface) {
+      // No integral equation at the free surface of water: unit pressure
+      // entry (load lines lie in solids, so a valid model never gets here).
+      const int ifil = cm.ifila(nodo, cm.jdom(kc, 2) == p.idom ? 2 : 1);
+      const int col = cm.icolum(nodo) + ((cm.icon(kc) == interfaz_ea || cm.icon(kc) == interfaz_pa) ? 3 : 0);
+      row_locks::hold locked(p.locks, ifil, w.lock_wait);
+      p.amat(ifil, col) = cplx(1.0, 0.0);
+      return;
+    }
+    w.nbander[nodo] = 1;
+    const double xp[3] = {cm.x(nodo), cm.y(nodo), cm.z(nodo)};
+    integrate_for_boundary_point(p, w, xp);
+    add_block(p, w, kc, nodo, 0);
+  });
+}
+
+void moved_point_pass(line_loop& p, line_work& w) {
+  for (int jc = 1; jc <= cm.ncon(p.idom); ++jc) {
+    const int kc = std::abs(cm.kcon(jc, p.idom));
+    for (int e = cm.nei(kc); e <= cm.nef(kc); ++e) {
+      if (p.necci(e) == 0) continue;
+      const int nn = cm.nconec(e);
+      double xj[9], yj[9], zj[9];
+      element_coordinates(e, xj, yj, zj);
+      for (int j = 1; j <= nn; ++j) {
+        const int nodo = cm.kconec(j, e);
+        if (w.nbander[nodo]) continue;
+        w.nbander[nodo] = 1;
+        double xp[3], xic = 0, etac = 0, fic[9] = {};
+        coord(nn, j, xj, yj, zj, xp, xic, etac, fic);
+        integrate_for_boundary_point(p, w, xp);
+        add_block(p, w, kc, nodo, 0);
+      }
+    }
+  }
+}
+
+// Lines il and jl joined end to end (the head of one coupled to the tip of
+// the other): their nodes lie on each other's axis.
+bool joined(int il, int jl) {
+  const int a = cm.acoplam(cm.nnlcf(il)), b = cm.acoplam(cm.nnlcf(jl));
+  return (a != 0 && a == cm.nnlci(jl)) || (b != 0 && b == cm.nnlci(il));
+}
+
+void load_line_node_pass(line_loop& p, line_work& w) {
+  const bool tip_load = cm.flag_cargaenpunta != desactivada;
+  for (int jl = cm.nlcid(p.idom); jl <= cm.nlcfd(p.idom); ++jl) {
+    const int tip = cm.nnlci(jl);
+    int kpunta = (!tip_load && cm.acoplam(tip) == 0) ? 1 : 0;
+    const bool on_axis = (jl == w.il && w.isim == 1) || joined(w.il, jl);
+    const int first = tip + (cm.nncsi(jl) != 0 ? 1 : 0);
+    const int last = cm.nnlcf(jl) - (cm.nncs(jl) != 0 ? 1 : 0);
+    for (int nodo = first; nodo <= last; ++nodo) {
+      if (w.nbander[nodo]) continue;
+      w.nbander[nodo] = 1;
+      for (;;) {
+        double xp[3];
+        obtener_colocacion(xp, jl, nodo, kpunta);
+        if (on_axis)
+          intufi_int(p.idom, w.xe, w.ye, w.ze, xp, w.gli, w.il);
+        else
+          intufi_ext(p.idom, w.xe, w.ye, w.ze, xp, w.gli);
+        // At a free tip with the tip load in use the first point is that of
+        // the tip-load equations; the tip's own equations follow.
+        const bool tip_load_rows = nodo == tip && kpunta == 0 && tip_load;
+        add_block(p, w, 0, nodo, tip_load_rows ? 1 : 0);
+        if (!tip_load_rows) break;
+        kpunta = 1;
+      }
+    }
+  }
+}
+
+void collocate_all(line_loop& p, line_work& w) {
+  std::fill(w.nbander.begin(), w.nbander.end(), 0);
+  boundary_node_pass(p, w);
+  if (cm.nnci != 0) moved_point_pass(p, w);
+  load_line_node_pass(p, w);
+}
+
+// Element ni of line il in its own position and in the mirror images in
+// which it differs from itself; an element whose first node lies on a
+// plane of symmetry is its own mirror in that plane.
+void integrate_element(line_loop& p, line_work& w) {
+  for (int k = 0; k < 3; ++k) {
+    w.xe[k] = cm.x(w.ni + k);
+    w.ye[k] = cm.y(w.ni + k);
+    w.ze[k] = cm.z(w.ni + k);
+  }
+  const bool on_x0 = std::fabs(w.xe[0]) < kTolPlane, on_y0 = std::fabs(w.ye[0]) < kTolPlane;
+  w.isim = 1;
+  collocate_all(p, w);
+  if (!on_x0) {
+    for (double& v : w.xe) v = -v;
+    w.isim = 2;
+    collocate_all(p, w);
+  }
+  if (!on_y0) {
+    for (double& v : w.ye) v = -v;
+    w.isim = 3;
+    collocate_all(p, w);
+  }
+  if (!on_x0 && !on_y0) {
+    for (double& v : w.xe) v = -v;
+    w.isim = 4;
+    collocate_all(p, w);
+  }
+}
+
+void integrate_line(line_loop& p, line_work& w, int il) {
+  fio::printf("(A5,I3,A4,I2,A27,I4,A13,I3)", "HILO ", omp_get_thread_num() + 1, " DE ", omp_get_num_threads(),
+              " INTEGRANDO LINEA DE CARGA ", il, " DEL DOMINIO ", p.idom);
+  w.il = il;
+  for (int ni = cm.nnlci(il); ni <= cm.nnlcf(il) - 2; ni += 2) {
+    if (stop_requested()) return;  // another line met an error stop
+    w.ni = ni;
+    integrate_element(p, w);
+  }
+  fio::printf("(A43,I4,A13,I3)", "FIN DE LA INTEGRACION DE LA LINEA          ", il, " DEL DOMINIO ", p.idom);
+}
+
+}  // namespace
+
+void integra_lineas(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci, const farray<int, 1>& necci) {
+  line_loop p{amat, idom, npcci, necci, assembly_row_locks()};
+  parallel_loop(
+      cm.nlcid(idom), cm.nlcfd(idom), [] { return std::make_unique<line_work>(cm.nnmax); },
+      [&](std::unique_ptr<line_work>& w, int il) { integrate_line(p, *w, il); });
+}
+
+}  // namespace zk

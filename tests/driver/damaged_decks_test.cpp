@@ -1,0 +1,195 @@
+// Whole runs of damaged input decks: each ends with its message and the
+// status of its kind, never by a signal, and writes no result of the
+// frequency it stops in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "system/mesh_builder.hpp"
+#include "test_support.hpp"
+
+namespace zk {
+namespace {
+
+long count_of(const std::string& text, const std::string& what) {
+  long n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// ------------------------------------------- a stop inside the parallel loop
+
+// Adds a 9-node element hanging below the surface from node `top`, its
+// sides along a and b: its edges leave the surface plane, so the faces at
+// `top` (four flat ones and this one) form no ring and the free term of the
+// node cannot be built.
+void hang_element(test::mesh_t& mesh, int top, const test::node_t& a, const test::node_t& b) {
+  const test::node_t p = mesh.nodes[static_cast<std::size_t>(top - 1)];
+  auto at = [&](double s, double t) { return mesh.add_node(p.x + s * a.x + t * b.x, p.y + s * a.y + t * b.y, p.z + s * a.z + t * b.z); };
+  const int m12 = at(0.5, 0), c2 = at(1, 0), m23 = at(1, 0.5), c3 = at(1, 1), m34 = at(0.5, 1), c4 = at(0, 1),
+            m41 = at(0, 0.5), centre = at(0.5, 0.5);
+  mesh.elements.push_back({top, m12, c2, m23, c3, m34, c4, m41, centre});
+  const int e = static_cast<int>(mesh.elements.size());
+  mesh.contour_ranges.push_back({e, e});
+}
+
+// A free surface of 16 elements, each a contour of its own so that the
+// threads work on many contours at once, with two hanging elements that
+// make the free terms of two interior nodes fail (on different threads).
+std::string deck_with_two_bad_free_terms() {
+  test::mesh_t mesh = test::flat_square(2.0, 4);
+  const auto [first, last] = mesh.contour_ranges[0];
+  mesh.contour_ranges.clear();
+  for (int e = first; e <= last; ++e) mesh.contour_ranges.push_back({e, e});
+  auto grid_node = [](int i, int j) { return j * 9 + i + 1; };  // 9 x 9 nodes, spacing 0.25
+  hang_element(mesh, grid_node(4, 4), {0.25, 0.1, -0.3}, {-0.1, 0.25, -0.3});
+  hang_element(mesh, grid_node(2, 6), {0.2, -0.1, -0.3}, {0.1, 0.2, -0.3});
+  test::model_spec m;
+  m.a0 = {0.5};
+  m.media = test::solid_media(1.0, 0.25, 0.05, 1.0);
+  m.contour_types.assign(mesh.contour_ranges.size(), 22);
+  m.output_nodes = {1};
+  return test::model_input(mesh, m);
+}
+
+TEST(DamagedDeck, FreeTermFailingWhileOtherThreadsIntegrateEndsTheRunCleanly) {
+  const std::string dir = test::scratch_dir("bad_free_term");
+  std::ofstream(dir + "/model.dat") << deck_with_two_bad_free_terms();
+  const std::string error = " Error: normals/tangents configuration is not valid";
+  for (int threads : {4, 8}) {
+    for (int run = 1; run <= 20; ++run) {
+      std::filesystem::remove(dir + "/model.dat.time.txt");
+      const auto r = test::run_solver({"-f", "model.dat"}, dir, "", "OMP_NUM_THREADS=" + std::to_string(threads));
+      SCOPED_TRACE("threads " + std::to_string(threads) + " run " + std::to_string(run));
+      ASSERT_EQ(r.status, 1) << r.err;  // a signal gives 128 + its number
+      EXPECT_EQ(r.err, "");
+      // One failure is reported, whole: its five faces listed right before
+      // the error line, which ends the output.
+      const auto lines = test::lines_of(r.out);
+      ASSERT_GE(lines.size(), 16u);
+      EXPECT_EQ(lines.back(), error);
+      EXPECT_EQ(count_of(r.out, error), 1);
+      EXPECT_EQ(count_of(r.out, " LOCAL ELEMENT:"), 5);
+      for (int f = 1; f <= 5; ++f) {
+        const std::size_t k = lines.size() - 1 - 3 * (6 - static_cast<std::size_t>(f));
+        EXPECT_EQ(lines[k], " LOCAL ELEMENT:" + std::string(11, ' ') + std::to_string(f));
+        EXPECT_EQ(lines[k + 1].substr(0, 5), " N = ");
+        EXPECT_EQ(lines[k + 2].substr(0, 5), " T = ");
+      }
+      // Progress lines stay whole; the assembly never completes, nothing
+      // is solved or written.
+      long progress = 0;
+      for (const auto& l : lines)
+        if (l.rfind("HILO ", 0) == 0) {
+          ++progress;
+          EXPECT_EQ(l.size(), 55u) << l;
+          EXPECT_EQ(l.substr(8, 27), " DE  " + std::to_string(threads) + " INTEGRANDO CONTORNO ") << l;
+        }
+      EXPECT_GE(progress, 1);
+      EXPECT_EQ(r.out.find("MONTAJE DEL SISTEMA"), std::string::npos);
+      EXPECT_FALSE(std::filesystem::exists(dir + "/model.dat.sn.txt"));
+      EXPECT_EQ(test::lines_of(test::read_file(dir + "/model.dat.time.txt")).size(), 3u);
+    }
+  }
+}
+
+// ------------------------------------------------ decks damaged by a value
+
+std::string triangle_deck() {
+  return test::read_file(std::string(ZELKORA_SOURCE_DIR) + "/tests/input/data/visco_triangle.dat");
+}
+
+// The deck with the first occurrence of `from` replaced by `to`.
+std::string damaged(std::string deck, const std::string& from, const std::string& to) {
+  const std::size_t p = deck.find(from);
+  EXPECT_NE(p, std::string::npos) << from;
+  if (p != std::string::npos) deck.replace(p, from.size(), to);
+  return deck;
+}
+
+struct damaged_run {
+  test::run_result r;
+  std::string dir;
+};
+
+damaged_run run_deck(const std::string& name, const std::string& deck, std::vector<std::string> extra = {}) {
+  const std::string dir = test::scratch_dir(name);
+  std::ofstream(dir + "/tri.dat") << deck;
+  std::vector<std::string> args = {"-f", "tri.dat"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return {test::run_solver(args, dir), dir};
+}
+
+// A free-format integer item written by hand: its separating blank, then
+// the value right-aligned in 11.
+std::string I11(int v) {
+  const std::string s = std::to_string(v);
+  return " " + std::string(11 - s.size(), ' ') + s;
+}
+
+TEST(DamagedDeck, NonFiniteSolutionStopsBeforeAnyResultOfTheFrequency) {
+  const std::string head = " ERROR: NON-FINITE SOLUTION AT FREQUENCY NO.:" + I11(1) + " FIRST CAUSE: ";
+  struct deck_case {
+    const char* name;
+    std::string deck;
+    std::string message;
+  } cases[] = {
+      {"inf_coordinate", damaged(triangle_deck(), "\n5 0.5 0.5 0.0", "\n5 0.5 inf 0.0"),
+       head + "NON-FINITE INPUT VALUE: Y OF NODE" + I11(5)},
+      // Node 4 repeated in place of node 6: the triangle folds over itself,
+      // its Jacobian vanishing along a curve through its node 6.
+      {"repeated_node", damaged(triangle_deck(), "1 6 1 2 3 4 5 6", "1 6 1 2 3 4 5 4"),
+       head + "ZERO JACOBIAN IN ELEMENT" + I11(1)},
+      {"zero_shear_modulus", damaged(triangle_deck(), "1 1.0E8 0.25", "1 0.0 0.25"),
+       head + "MEDIUM CONSTANT OUT OF RANGE (GE) IN DOMAIN" + I11(1)},
+  };
+  for (const deck_case& c : cases) {
+    const damaged_run d = run_deck(c.name, c.deck);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(d.r.status, 1);
+    EXPECT_EQ(d.r.err, "");
+    const auto lines = test::lines_of(d.r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), c.message);
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 22), " TIEMPO DE RESOLUCION:");
+    EXPECT_FALSE(std::filesystem::exists(d.dir + "/tri.dat.sn.txt"));
+    EXPECT_EQ(test::lines_of(test::read_file(d.dir + "/tri.dat.time.txt")).size(), 3u);
+  }
+}
+
+TEST(DamagedDeck, RepeatCountBeyondTheIntegerRangeIsAReaderError) {
+  // 2^32 + 1 once acted as a count of 1 and the next record's first value
+  // was taken as the second frequency.
+  const damaged_run d = run_deck("repeat_count", damaged(triangle_deck(), "\n0.5 1.0 ", "\n4294967297*0.5 "));
+  EXPECT_EQ(d.r.status, 2);
+  EXPECT_EQ(d.r.err, "Error reading tri.dat, line 2, item 1: bad repeat count '4294967297*0.5'\n");
+}
+
+TEST(DamagedDeck, InfiniteDampingParameterIsNamed) {
+  for (const std::string opt : {"-m", "-b"}) {
+    const damaged_run d = run_deck("damping_inf", triangle_deck(), {opt, "inf"});
+    EXPECT_EQ(d.r.status, 1);
+    EXPECT_EQ(test::lines_of(d.r.out).back(),
+              " ERROR: EL PARAMETRO EPSILON DEL MODELO DE AMORTIGUAMIENTO DEBE SER FINITO");
+  }
+}
+
+TEST(DamagedDeck, ZeroStaticStiffnessOfAnImpedanceRunIsAnInputError) {
+  // Every impedance is divided by it: zero would write infinities.
+  std::string deck = test::read_file(std::string(ZELKORA_SOURCE_DIR) + "/examples/surface_foundation.dat");
+  deck = damaged(deck, "\n533333333.33333331 ", "\n0.0 ");
+  const std::string dir = test::scratch_dir("zero_static_stiffness");
+  std::ofstream(dir + "/disk.dat") << deck;
+  const auto r = test::run_solver({"-f", "disk.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(test::lines_of(r.out).back(),
+            " ERROR EN FICHERO DE ENTRADA, TIPO DE PROBLEMA: RESTATICA =   0.0000000000000000     ");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/fort.7"));
+}
+
+}  // namespace
+}  // namespace zk
