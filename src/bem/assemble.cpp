@@ -1,5 +1,6 @@
 #include "bem/assemble.hpp"
 
+#include <bit>
 #include <string>
 
 #include "model/stcomun_s.hpp"
@@ -424,19 +425,25 @@ int collocation_row(int idom, int kcc, int nodo, int npa) {
   return r;
 }
 
+// Only the entries the previous point wrote are cleared: a point's
+// additions touch a few dozen of them.
 void row_patch::start(int iel) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 9; ++j) {
+      for (unsigned u = used_[i][j]; u != 0; u &= u - 1) a_[i][j][std::countr_zero(u)] = 0.0;
+      used_[i][j] = 0;
+    }
   r_ = 0;
-  iel_ = iel;
   nnod_ = cm.nconec(iel);
   for (int j = 1; j <= nnod_; ++j) col_[j - 1] = cm.icolum(cm.kconec(j, iel));
-  for (auto& row : a_)
-    for (auto& node : row)
-      for (cplx& v : node) v = 0.0;
-  for (auto& row : used_)
-    for (unsigned char& u : row) u = 0;
-  nhip_ = cm.nhip;
-  b_.assign(4 * static_cast<std::size_t>(nhip_), 0.0);
-  bused_.assign(4 * static_cast<std::size_t>(nhip_), 0);
+  const std::size_t nb = 4 * static_cast<std::size_t>(cm.nhip);
+  if (nhip_ != cm.nhip) {
+    nhip_ = cm.nhip;
+    b_.assign(nb, 0.0);
+    bused_.assign(nb, 0);
+  }
+  for (std::size_t k = 0; k < nb; ++k)
+    if (bused_[k]) b_[k] = 0.0, bused_[k] = 0;
 }
 
 void row_patch::set_row(int r) { r_ = r; }
@@ -450,9 +457,11 @@ void row_patch::add_rhs(int i, int h, cplx v) {
 void row_patch::add_into(farray<cplx, 2>& amat, farray<cplx, 2>& bmat) const {
   if (r_ == 0) return;
   for (int j = 1; j <= nnod_; ++j)
-    for (int off = 0; off < kOffsets; ++off)
-      for (int i = 1; i <= 4; ++i)
-        if (used_[i - 1][j - 1] & (1u << off)) amat(r_ + i - 1, col_[j - 1] + off) += a_[i - 1][j - 1][off];
+    for (int i = 1; i <= 4; ++i)
+      for (unsigned u = used_[i - 1][j - 1]; u != 0; u &= u - 1) {
+        const int off = std::countr_zero(u);
+        amat(r_ + i - 1, col_[j - 1] + off) += a_[i - 1][j - 1][off];
+      }
   for (int h = 1; h <= nhip_; ++h)
     for (int i = 1; i <= 4; ++i) {
       const std::size_t k = static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(nhip_) + (h - 1);

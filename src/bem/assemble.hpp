@@ -64,7 +64,7 @@ class row_patch {
 
  private:
   static constexpr int kOffsets = 8;
-  int r_ = 0, iel_ = 0, nnod_ = 0;
+  int r_ = 0, nnod_ = 0;
   int col_[9] = {};
   cplx a_[4][9][kOffsets];
   unsigned char used_[4][9] = {};
