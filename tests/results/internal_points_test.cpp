@@ -5,13 +5,18 @@
 // layout and order, and their creation and appending.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/stages.hpp"
+#include "results/results.hpp"
+#include "system/one_frequency.hpp"
 #include "system/run_files.hpp"
 
 namespace zk {
@@ -133,6 +138,152 @@ TEST(InternalPoints, RecordsAreGroupedByDomainAndAppendedPerFrequency) {
       EXPECT_EQ(y, q.y);
       EXPECT_EQ(z, q.z);
     }
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// The static Kelvin field of a unit force along z at s in a medium of
+// shear modulus g and Poisson ratio nu, and its stress by Hooke's law from
+// central differences of the displacement.
+struct kelvin {
+  double g, nu;
+  std::array<double, 3> s;
+  std::array<double, 3> u(const std::array<double, 3>& x) const {
+    const double r[3] = {x[0] - s[0], x[1] - s[1], x[2] - s[2]};
+    const double d = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    const double c = 1.0 / (16.0 * M_PI * g * (1.0 - nu) * d);
+    return {c * r[0] * r[2] / (d * d), c * r[1] * r[2] / (d * d), c * ((3.0 - 4.0 * nu) + r[2] * r[2] / (d * d))};
+  }
+  std::array<double, 3> traction(const std::array<double, 3>& x, const std::array<double, 3>& n) const {
+    const double h = 1e-5, lambda = 2.0 * g * nu / (1.0 - 2.0 * nu);
+    double grad[3][3];  // grad[i][j] = d u_j / d x_i
+    for (int i = 0; i < 3; ++i) {
+      auto xp = x, xm = x;
+      xp[static_cast<std::size_t>(i)] += h, xm[static_cast<std::size_t>(i)] -= h;
+      const auto up = u(xp), um = u(xm);
+      for (std::size_t j = 0; j < 3; ++j) grad[i][j] = (up[j] - um[j]) / (2 * h);
+    }
+    const double div = grad[0][0] + grad[1][1] + grad[2][2];
+    std::array<double, 3> t{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        t[static_cast<std::size_t>(i)] += (g * (grad[i][j] + grad[j][i]) + (i == j ? lambda * div : 0.0)) * n[static_cast<std::size_t>(j)];
+    return t;
+  }
+};
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// The displacements that obtenerpi computes at the points of a model whose
+// boundary nodes carry the displacements and tractions of a given field;
+// the model is read and brought to its first frequency, nothing is solved.
+template <class Field>
+std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::model_spec spec,
+                                             const std::vector<std::array<double, 3>>& points, double outward,
+                                             Field field) {
+  for (const auto& p : points) spec.internal_points.push_back({1, p[0], p[1], p[2]});
+  test::read_model(test::model_input(mesh, spec));
+  cm.fr = cm.ao(1) * cm.frre;
+  testing::internal::CaptureStdout();
+  modamort();
+  nodal_results r;
+  r.allocate(cm.nnmax);
+  for (int n = 1; n <= static_cast<int>(mesh.nodes.size()); ++n) {
+    const std::array<double, 3> x = {cm.x(n), cm.y(n), cm.z(n)};
+    const double len = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    const std::array<double, 3> normal = {outward * x[0] / len, outward * x[1] / len, outward * x[2] / len};
+    std::array<double, 3> u, t;
+    field(x, normal, u, t);
+    r.u1(n) = u[0], r.u2(n) = u[1], r.u3(n) = u[2];
+    r.t1(n) = t[0], r.t2(n) = t[1], r.t3(n) = t[2];
+  }
+  const std::string dir = test::scratch_dir("represented");
+  cm.inputfile = dir + "/field";
+  obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.q1, r.q2, r.q3, 1);
+  testing::internal::GetCapturedStdout();
+  const auto v = test::read_internal_points(dir + "/field.spi.txt");
+  std::vector<std::array<cplx, 3>> out;
+  for (std::size_t i = 1; i <= points.size(); ++i) out.push_back(v.at(static_cast<int>(i)).u);
+  return out;
+}
+
+// The unit sphere about the origin: its interior (normals out of it) or
+// the space around it (normals into it), at a frequency low enough for the
+// static fields.
+test::model_spec sphere_spec(int orientation) {
+  test::model_spec spec;
+  spec.a0 = {1e-4};
+  spec.media = test::solid_media(1.0, 0.25, 0.0, 1.0);
+  spec.domains = {{orientation}};
+  spec.contour_types = {12};
+  spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}}};
+  spec.alfa = test::impedance_signs(1);
+  return spec;
+}
+
+TEST(InternalPoints, ClosedBodyReproducesRigidTranslationAndKelvinField) {
+  const auto mesh = test::sphere_quarter(1.0, 0.0, 2);
+  const std::vector<std::array<double, 3>> inside = {{0.0, 0.0, 0.0}, {0.3, 0.2, -0.4}, {0.1, 0.5, 0.5}, {0.6, 0.1, 0.2}};
+  const std::vector<std::array<double, 3>> outside = {{0.0, 0.0, 1.6}, {1.5, 0.5, -0.3}, {0.8, 1.4, 0.9}, {2.5, 1.0, 2.0}};
+  using field_fn = std::function<void(const std::array<double, 3>&, const std::array<double, 3>&,
+                                      std::array<double, 3>&, std::array<double, 3>&)>;
+  auto translation = [](const std::array<double, 3>&, const std::array<double, 3>&, std::array<double, 3>& u,
+                        std::array<double, 3>& t) { u = {0.0, 0.0, 1.0}, t = {0.0, 0.0, 0.0}; };
+  auto kelvin_field = [](kelvin k) -> field_fn {
+    return [k](const std::array<double, 3>& x, const std::array<double, 3>& n, std::array<double, 3>& u,
+               std::array<double, 3>& t) { u = k.u(x), t = k.traction(x, n); };
+  };
+  const kelvin far_source{1.0, 0.25, {0.0, 0.0, 2.0}}, centre_source{1.0, 0.25, {0.0, 0.0, 0.2}};
+  const struct {
+    const char* name;
+    int orientation;
+    const std::vector<std::array<double, 3>>& points;
+    field_fn field;
+    std::function<std::array<double, 3>(const std::array<double, 3>&)> exact;
+  } cases[] = {
+      {"rigid translation inside", 1, inside, translation, [](const std::array<double, 3>&) { return std::array<double, 3>{0, 0, 1}; }},
+      {"Kelvin field inside, force outside", 1, inside, kelvin_field(far_source), [&](const auto& x) { return far_source.u(x); }},
+      {"Kelvin field outside, force inside", -1, outside, kelvin_field(centre_source), [&](const auto& x) { return centre_source.u(x); }},
+  };
+  for (const auto& c : cases) {
+    const auto u = represented(mesh, sphere_spec(c.orientation), c.points, c.orientation, c.field);
+    double scale = 0;
+    for (const auto& p : c.points)
+      for (double v : c.exact(p)) scale = std::max(scale, std::abs(v));
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const auto e = c.exact(c.points[i]);
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_LT(std::abs(u[i][k] - e[k]), 1e-3 * scale) << c.name << " point " << i + 1 << " component " << k + 1;
+    }
+  }
+
+  // Points approaching a boundary node from inside along the radius, down
+  // to a hundredth of the radius (a fortieth of the element size, within the
+  // reach of the near-singular rule): the value tends to the node's.
+  std::array<double, 3> node{};
+  for (const auto& q : mesh.nodes)
+    if (q.x > 0.3 && q.y > 0.3 && std::fabs(q.z) < 0.3) node = {q.x, q.y, q.z};
+  const std::vector<double> gaps = {0.1, 0.03, 0.01};
+  std::vector<std::array<double, 3>> approach;
+  for (double e : gaps) approach.push_back({(1 - e) * node[0], (1 - e) * node[1], (1 - e) * node[2]});
+  const auto u = represented(mesh, sphere_spec(1), approach, 1, kelvin_field(far_source));
+  const auto at_node = far_source.u(node);
+  double last = 1e300;
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    double diff = 0;
+    for (std::size_t k = 0; k < 3; ++k) diff = std::max(diff, std::abs(u[i][k] - at_node[k]));
+    EXPECT_LT(diff, 0.5 * last) << "gap " << gaps[i];
+    last = diff;
+  }
+  EXPECT_LT(last, 5e-3 * std::abs(at_node[2]));
 }
 
 }  // namespace
