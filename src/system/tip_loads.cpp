@@ -92,7 +92,7 @@ void tip_load_terms(int idom, farray<cplx, 2>& amat, const fmat<cplx, 3>& xkd, c
       simetria_p(isim, xe, ye, cm.alfa, fsp);
       // The displacement the three tip forces cause at xp, into rows row..row+2.
       auto add = [&](const double* xp, int row) {
-        const double dx = xp[0] - xe[0], dy = xp[1] - xe[1], dz = xp[2] - xe[2];
+        const double dx = xp[0] - xe[0], dy = xp[1] - ye[0], dz = xp[2] - ze[0];
         mat3c u;
         if (dx * dx + dy * dy + dz * dz <= near2) {
           intuxi_bottom(idom, xe[0], ye[0], ze[0], xp, u, il);
