@@ -83,6 +83,16 @@ TEST(InternalPoints, FlatGroundUnderAVerticalWaveShowsTheLayeredFreeField) {
       const bool sh = type == "SH";
       const std::vector<stratum> s = layers == 1 ? std::vector<stratum>{top} : std::vector<stratum>{top, base};
       test::model_spec spec = wave_model(s, h, type, {w});
+      if (layers == 2) {
+        // An unloaded known-load line in the lower stratum: the points of
+        // the upper one, whose domain has no line, pass over the lines.
+        const int first = static_cast<int>(two.nodes.size()) + 1;
+        std::ostringstream lines;
+        lines << "2\n1 0\n2 1\n1 1\n" << first << " " << first + 2 << "\n0 0 0 0\n2 2\n2 2\n-3 -2\n";
+        spec.load_lines = lines.str();
+        spec.loads = "(0,0) (0,0) (0,0)\n(0,0) (0,0) (0,0)\n(0,0) (0,0) (0,0)\n";
+        spec.nnmax = first + 2;
+      }
       for (const auto& p : points) spec.internal_points.push_back({layers == 2 && p.depth > h ? 2 : 1, p.x, p.y, -p.depth});
       const std::string dir = test::run_model_in(layers == 1 ? surface : two, spec, "points_wave");
       const auto v = test::read_internal_points(dir + "/model.dat.spi.txt");
