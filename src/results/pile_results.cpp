@@ -8,6 +8,9 @@
 // the forces that the rest of the system exerts on the element, conjugate
 // to its 13 degrees of freedom: in the pile's local axes for the internal
 // forces, in global axes for the head reaction.
+#include "model/dtrigfund.hpp"
+#include "model/fio.hpp"
+#include "model/stop.hpp"
 #include "results/results.hpp"
 #include "system/piles.hpp"
 
@@ -138,6 +141,62 @@ void element_forces(const mat13& ak, const mat13& am, const mat13x9& aq, const e
 }
 
 }  // namespace
+
+// A head joined to a rigid cap moves with the cap: in plan it translates
+// with the first reference head and turns by thz about the vertical, thz
+// taken from the horizontal displacement that the second reference pile
+// keeps; it tilts with the slopes of the first reference head.  At plan
+// distance r and angle beta from the first reference head (dx, dy):
+//   ux = ux1 - thz r sin(beta),  uy = uy1 + thz r cos(beta),
+//   uz = uz1 - (dux/dz) dx - (duy/dz) dy,
+// and a head that keeps a displacement of its own reports it.
+void capped_head_results(const farray<cplx, 2>& bmat, int il, nodal_results& r) {
+  auto s = [&](long k) { return solution_entry(bmat, k); };
+  const int cp = cm.nenclc(il), nh = cm.nnlcf(il);
+  const int p1 = cm.penrig(cp, 1), p2 = cm.penrig(cp, 2), h1 = cm.nnlcf(p1);
+  const long a = cm.icolumu(h1), b = cm.icolumu(cm.nnlcf(p2)), o = cm.icolumu(nh);
+  double rr = cm.rik(cp), beta = cm.betaik(cp);
+  if (cm.condensar(il) == condensado) {
+    int f = 1;
+    while (f < cm.npencrig(cp) && cm.penrig(cp, f) != il) ++f;
+    rr = cm.rij(cp, f);
+    beta = cm.betaij(cp, f);
+  }
+  cplx thz;
+  switch (cm.condensar(p2)) {
+    case segundo_x:
+      thz = (s(a) - s(b)) / (cm.rik(cp) * dsind(cm.betaik(cp)));
+      break;
+    case segundo_y:
+      thz = (s(b) - s(a + 1)) / (cm.rik(cp) * dcosd(cm.betaik(cp)));
+      break;
+    default:
+      fio::print("ERROR AL OBTENER LAS VARIABLES EN OUTPUT");
+      stop_run();
+  }
+  r.rot1(nh) = s(a + 3);
+  r.rot2(nh) = s(a + 4);
+  const double dx = cm.x(nh) - cm.x(h1), dy = cm.y(nh) - cm.y(h1);
+  const cplx ux = s(a) - thz * (rr * dsind(beta));
+  const cplx uy = s(a + 1) + thz * (rr * dcosd(beta));
+  const cplx uz = s(a + 2) - r.rot1(nh) * dx - r.rot2(nh) * dy;
+  switch (cm.condensar(il)) {
+    case referencia:
+      r.u1(nh) = s(o), r.u2(nh) = s(o + 1), r.u3(nh) = s(o + 2);
+      break;
+    case condensado:
+      r.u1(nh) = ux, r.u2(nh) = uy, r.u3(nh) = uz;
+      break;
+    case segundo_x:
+      r.u1(nh) = s(o), r.u2(nh) = uy, r.u3(nh) = uz;
+      break;
+    case segundo_y:
+      r.u1(nh) = ux, r.u2(nh) = s(o), r.u3(nh) = uz;
+      break;
+    default:
+      break;
+  }
+}
 
 void gather_pile_nodes(const farray<cplx, 2>& bmat, nodal_results& r) {
   line_gathering g(bmat, r);

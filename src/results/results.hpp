@@ -71,7 +71,7 @@ void write_pile_internal_forces(int ifr, const pile_end_forces& p);  // ".sei.tx
 // Pile displacements, slopes and soil-pile tractions of the load-line nodes.
 void gather_pile_nodes(const farray<cplx, 2>& bmat, nodal_results& r);
 // Displacements and slopes of the head of load line il, joined to a rigid
-// cap, from the cap's reference unknowns (see results/pending_results.cpp).
+// cap, from the cap's reference unknowns.
 void capped_head_results(const farray<cplx, 2>& bmat, int il, nodal_results& r);
 // v := ldt(:,:,il) v and v := lqt(:,:,il) v: an element's displacements and
 // tractions from global to local components.

@@ -44,15 +44,35 @@ bool cap_is_own_image(int isim, double xc, double yc) {
   }
 }
 
-// The lower-end forces of a first-storey pier act at z = 0; the cap writes
-// its equations about its centre, -zc below that level: the slope moments
-// gain the arm times the horizontal forces (psx moves the level z = 0 by
-// ux = zc psx relative to the centre, psy by uy = zc psy).
-void lower_end_to_cap_centre(mat12c& kp, double zc) {
-  for (int s = 1; s <= 12; ++s) {
-    kp(5, s) += zc * kp(1, s);
-    kp(6, s) += zc * kp(2, s);
+// A pier end that meets its level at height h above the level's reference
+// point moves, through the level's slopes, by ux = -psx h, uy = -psy h more
+// than that point (a = -h), and its horizontal forces reach the point with
+// the moments conjugate to the slopes gaining a times those forces.
+void arm_to_motions(mat12c& kp, int level, double a) {
+  for (int r = 1; r <= 12; ++r) {
+    kp(r, level + 5) += a * kp(r, level + 1);
+    kp(r, level + 6) += a * kp(r, level + 2);
   }
+}
+void arm_to_forces(mat12c& kp, int level, double a) {
+  for (int s = 1; s <= 12; ++s) {
+    kp(level + 5, s) += a * kp(level + 1, s);
+    kp(level + 6, s) += a * kp(level + 2, s);
+  }
+}
+
+// The piers end at the faces of the slabs: the top of a pier half the
+// upper slab's thickness below its mid-plane, where the floor's reference
+// point lies, the foot of an upper-storey pier half the lower slab's
+// thickness above that slab's.  The slabs are rigid: the arms are exact.
+void slab_arms(mat12c& kp, int i, int j) {
+  const double top = 0.5 * cm.efloor(i, j);
+  arm_to_motions(kp, 6, top);
+  arm_to_forces(kp, 6, top);
+  if (j == 1) return;
+  const double foot = -0.5 * cm.efloor(i, j - 1);
+  arm_to_motions(kp, 0, foot);
+  arm_to_forces(kp, 0, foot);
 }
 
 void upper_storey(farray<cplx, 2>& amat, int i, int j, const mat12c& kp) {
@@ -65,7 +85,13 @@ void upper_storey(farray<cplx, 2>& amat, int i, int j, const mat12c& kp) {
 void first_storey(farray<cplx, 2>& amat, int i, int k, mat12c& kp, int isim) {
   const int c = cm.nencaco(i, k);
   const bool on_cap = cap_is_own_image(isim, cm.xcdg(c, 1), cm.xcdg(c, 2));
-  lower_end_to_cap_centre(kp, cm.xcdg(c, 3));
+  // The first-storey piers rise from z = 0.  Their base forces reach the
+  // cap's equations about its centre, at xcdg(c, 3); their base moves with
+  // the cap's reference unknowns, which carry the motion at the level of
+  // the heads.
+  const double head_level = cm.z(cm.nnlcf(cm.penrig(c, 1)));
+  arm_to_motions(kp, 0, head_level);
+  arm_to_forces(kp, 0, cm.xcdg(c, 3));
   const int fr = cm.ifilab(i, 1), fc = cm.icolumb(i, 1), er = cm.ifilaed(c);
   for (int s = 1; s <= 6; ++s)
     for (int r = 1; r <= 6; ++r) amat(fr + r - 1, fc + s - 1) += kp(6 + r, 6 + s);
@@ -105,6 +131,7 @@ void building(farray<cplx, 2>& amat, int i) {
       for (int m = 0; m < n; ++m) {
         mat12c kp;
         matriz_pilar(i, j, k, kp, img[m].x, img[m].y, img[m].isim);
+        slab_arms(kp, i, j);
         if (j > 1) upper_storey(amat, i, j, kp);
         else first_storey(amat, i, k, kp, img[m].isim);
       }

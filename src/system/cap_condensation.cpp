@@ -99,6 +99,36 @@ void matrizmppb(int il, mat5x6& mp) {
   head_map(c, cm.rik(c), cm.betaik(c), false, mp);
 }
 
+// The 5 x 6 matrix that gives the head motion of capped pile il from the
+// six reference unknowns of its cap, by the pile's role in the cap.  A
+// condensed pile whose cap's second pile lies in the plan directions
+// between 45 and 135 degrees (or 225 and 315) from the first takes the
+// form written with the sine of that angle, otherwise the one with its
+// cosine.
+void cap_head_matrix(int il, mat5x6& mp) {
+  switch (cm.condensar(il)) {
+    case condensado: {
+      const double b = cm.betaik(cm.nenclc(il));
+      if ((b > 45.0 && b < 135.0) || (b > 225.0 && b < 315.0)) {
+        matrizmpa(il, mp);
+      } else {
+        matrizmpb(il, mp);
+      }
+      break;
+    }
+    case segundo_x:
+      matrizmppa(il, mp);
+      break;
+    case segundo_y:
+      matrizmppb(il, mp);
+      break;
+    default:
+      fio::print("ERROR EN SELECCION MPA,MPB,MPPA,MPPB");
+      stop_run();
+  }
+}
+
+
 // In the head equations of every cap pile the force F that the cap exerts
 // on the head enters as  element terms - F = loads.
 void identidadf(farray<cplx, 2>& amat) {

@@ -55,6 +55,26 @@ void point_terms(farray<cplx, 2>& amat, int row, int n, double nu, double na, do
   amat(row + 1, s + 4) = nt_half_l;
 }
 
+// The five degrees of freedom of end node n (x, y, z, dux/dz, duy/dz) of
+// line il at a point inside its element, with the weights coef, into rows
+// row, row + 1, row + 2 (x, y and z of the point): an unknown (code
+// incognita) takes its column, in order among the node's unknowns; a
+// prescribed value, vcclc(il, first_slot + g - 1), goes to the right-hand
+// side.
+void end_point_terms(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int row, int n, const double coef[5],
+                     const farray<int, 2>& code, int il, int first_slot) {
+  const int rows[5] = {row, row + 1, row + 2, row, row + 1};
+  int m = 0;
+  for (int g = 1; g <= 5; ++g) {
+    if (code(il, g) == incognita) {
+      amat(rows[g - 1], cm.icolumu(n) + m) = coef[g - 1];
+      ++m;
+    } else {
+      add_to_every_hypothesis(bmat, rows[g - 1], -coef[g - 1] * cm.vcclc(il, first_slot + g - 1));
+    }
+  }
+}
+
 [[noreturn]] void coupling_on_mesh_node(const char* second_line) {
   fio::print("OJO\xA1\xA1 SE ESCRIBE ECUACION DE ACOPLAMIENTO\xA1");
   fio::print(second_line);
@@ -98,45 +118,38 @@ void assemble_phi_2(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int np
   const int t = cm.nnlci(il), b = cm.ifila(t, 1) - 3 * npa;
   const pile_point_shapes& n = npa == 0 ? kTipPoint : kTipLoadPoint;
   if (cm.acoplam(t) == 0 && cm.ncclcni(il) != libre) {
-    // A tip whose condition prescribes some of its degrees of freedom: the
-    // unknown ones take their columns in order, the prescribed ones go to
-    // the right-hand side.
+    // A tip whose condition prescribes some of its degrees of freedom.
     const double coef[5] = {n.nu1, n.nu1, n.na1, n.nt1 * xl / 2, n.nt1 * xl / 2};
-    const int row[5] = {b, b + 1, b + 2, b, b + 1};
-    int m = 0;
-    for (int g = 1; g <= 5; ++g) {
-      if (cm.kodepni(il, g) == incognita) {
-        amat(row[g - 1], cm.icolumu(t) + m) = coef[g - 1];
-        ++m;
-      } else {
-        add_to_every_hypothesis(bmat, row[g - 1], -coef[g - 1] * cm.vcclc(il, g));
-      }
-    }
+    end_point_terms(amat, bmat, b, t, coef, cm.kodepni, il, 1);
   } else {
     point_terms(amat, b, t, n.nu1, n.na1, n.nt1 * xl / 2, true);
   }
   point_terms(amat, b, t + 1, n.nu2, n.na2, 0.0, false);
   const int h = cm.nnlcf(il);
   const bool single_element_held_head = t >= h - 2 && cm.acoplam(h) < 1 && cm.ncclcnf(il) != libre;
-  if (!single_element_held_head) {
-    point_terms(amat, b, t + 2, n.nu3, n.na3, n.nt3 * xl / 2, true);
+  const double nt3 = n.nt3 * xl / 2;
+  if (single_element_held_head && cm.ncclcnf(il) == por_gdl) {
+    // The head of a one-element line is the element's third node.
+    const double coef[5] = {n.nu3, n.nu3, n.na3, nt3, nt3};
+    end_point_terms(amat, bmat, b, t + 2, coef, cm.kodepnf, il, 9);
     return;
   }
-  // The head of a one-element line is the element's third node.
-  if (cm.ncclcnf(il) == por_gdl) {
-    const double coef[5] = {n.nu3, n.nu3, n.na3, n.nt3 * xl / 2, n.nt3 * xl / 2};
-    const int row[5] = {b, b + 1, b + 2, b, b + 1};
-    int m = 0;
-    for (int g = 1; g <= 5; ++g) {
-      if (cm.kodepnf(il, g) == incognita) {
-        amat(row[g - 1], cm.icolumu(t + 2) + m) = coef[g - 1];
-        ++m;
-      } else {
-        add_to_every_hypothesis(bmat, row[g - 1], -coef[g - 1] * cm.vcclc(il, 8 + g));
-      }
+  if (single_element_held_head && cm.ncclcnf(il) == encepado && cm.condensar(il) != referencia) {
+    // A capped head without unknowns of its own moves as mp q.
+    mat5x6 mp;
+    cap_head_matrix(il, mp);
+    const int c = cm.nenclc(il);
+    for (int j = 1; j <= 6; ++j) {
+      const int col = cap_reference_column(c, j);
+      amat(b, col) = n.nu3 * mp(1, j) + nt3 * mp(4, j);
+      amat(b + 1, col) = n.nu3 * mp(2, j) + nt3 * mp(5, j);
+      amat(b + 2, col) = n.na3 * mp(3, j);
     }
+    return;
   }
-  // A head in a rigid cap receives no terms here.
+  // Every other third node has its five unknowns (a capped reference head
+  // among them).
+  point_terms(amat, b, t + 2, n.nu3, n.na3, nt3, true);
 }
 
 void assemble_phi_3(farray<cplx, 2>& amat, farray<cplx, 2>& /*bmat*/, int il, double xl) {
@@ -154,6 +167,17 @@ void assemble_cp(farray<cplx, 2>& amat, int il) {
   const pile_dof_map m = element_dof_map(il, t, false);
   for (int d = 1; d <= 3; ++d)
     if (m.ifijo(d) == 0) amat(m.row(d), s - 4 + d) = cplx(1.0, 0.0);
+}
+
+// The head of a pile condensed into a rigid cap has no displacement unknowns
+// of its own: the soil at its collocation point moves as the rows ux, uy,
+// uz of mp q.  Its free term is that of any head: 1 inside the soil, 0.5
+// on a boundary element.
+void assemble_ipa_condensar(farray<cplx, 2>& amat, farray<cplx, 2>& /*bmat*/, int il, const mat5x6& mp) {
+  const int h = cm.ifila(cm.nnlcf(il), 1), c = cm.nenclc(il);
+  const double gamma = cm.nencs(il) != 0 ? 0.5 : 1.0;
+  for (int r = 1; r <= 3; ++r)
+    for (int j = 1; j <= 6; ++j) amat(h + r - 1, cap_reference_column(c, j)) += gamma * mp(r, j);
 }
 
 void soil_coupling(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<int, 1>& nnflag, double xl1,

@@ -48,24 +48,59 @@ pile_dof_map element_dof_map(int il, int ni, bool with_head) {
   return m;
 }
 
+namespace {
+
+// Row a of the element stiffness over the element degrees of freedom 1..nb:
+// free ones into their own columns; the prescribed motion of fixed ones is
+// returned, negated, as the row's right-hand side.
+cplx stiffness_row(farray<cplx, 2>& amat, int il, const pile_dof_map& m, const mat13& akd, int a, int nb) {
+  cplx rhs = 0.0;
+  for (int b = 1; b <= nb; ++b) {
+    if (m.ifijo(b) == 1) {
+      rhs -= akd(a, b) * cm.vcclc(il, b);  // prescribed end motion
+    } else {
+      amat(m.row(a), m.col(b)) += akd(a, b);
+    }
+  }
+  return rhs;
+}
+
+}  // namespace
+
 void assemble_kp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int ni, const mat13& akd) {
   const pile_dof_map m = element_dof_map(il, ni, true);
   const bool tip_loads = is_tip_element(il, ni) && uncoupled(cm.nnlci(il));
   const bool head_loads = is_head_element(il, ni) && uncoupled(cm.nnlcf(il));
   for (int a = 1; a <= 13; ++a) {
     if (m.ifijo(a) == 1) continue;
-    cplx rhs = 0.0;
-    for (int b = 1; b <= 13; ++b) {
-      if (m.ifijo(b) == 1) {
-        rhs -= akd(a, b) * cm.vcclc(il, b);  // prescribed end motion
-      } else {
-        amat(m.row(a), m.col(b)) += akd(a, b);
-      }
-    }
+    cplx rhs = stiffness_row(amat, il, m, akd, a, 13);
     // Given end forces and moments (zero except at ends given by degree of
     // freedom).
     if (a <= 5 && tip_loads) rhs += cm.vcclc(il, a);
     if (a >= 9 && head_loads) rhs += cm.vcclc(il, a);
+    add_to_every_hypothesis(bmat, m.row(a), rhs);
+  }
+}
+
+// The head element of a capped pile: its head moves as mp q, q the cap's six
+// reference unknowns, so the head columns of the stiffness become
+// akd(:, 9..13) mp on the columns of q.  The head rows are all present; the
+// head carries no given end loads (the cap's forces are unknowns of their
+// own).
+void assemble_kmp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int ni, const mat13& akd,
+                  const mat5x6& mp) {
+  const pile_dof_map m = element_dof_map(il, ni, false);
+  const int c = cm.nenclc(il);
+  const bool tip_loads = is_tip_element(il, ni) && uncoupled(cm.nnlci(il));
+  for (int a = 1; a <= 13; ++a) {
+    if (m.ifijo(a) == 1) continue;
+    cplx rhs = stiffness_row(amat, il, m, akd, a, 8);
+    for (int k = 1; k <= 6; ++k) {
+      double kmp = 0.0;
+      for (int g = 1; g <= 5; ++g) kmp += akd(a, 8 + g) * mp(g, k);
+      amat(m.row(a), cap_reference_column(c, k)) += kmp;
+    }
+    if (a <= 5 && tip_loads) rhs += cm.vcclc(il, a);
     add_to_every_hypothesis(bmat, m.row(a), rhs);
   }
 }

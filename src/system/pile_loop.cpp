@@ -5,45 +5,10 @@
 // condensed into a rigid cap goes through the cap's reference unknowns.
 // With a ground mesh the coupling of the pile to the soil equations of its
 // nodes follows the elements.
-#include "model/fio.hpp"
-#include "model/stop.hpp"
 #include "system/load_line_stages.hpp"
 #include "system/piles.hpp"
 
 namespace zk {
-
-namespace {
-
-// The 5 x 6 matrix that gives the head motion of capped pile il from the
-// six reference unknowns of its cap, by the pile's role in the cap.  A
-// condensed pile whose cap's second pile lies in the plan directions
-// between 45 and 135 degrees (or 225 and 315) from the first takes the
-// form written with the sine of that angle, otherwise the one with its
-// cosine.
-void cap_head_matrix(int il, mat5x6& mp) {
-  switch (cm.condensar(il)) {
-    case condensado: {
-      const double b = cm.betaik(cm.nenclc(il));
-      if ((b > 45.0 && b < 135.0) || (b > 225.0 && b < 315.0)) {
-        matrizmpa(il, mp);
-      } else {
-        matrizmpb(il, mp);
-      }
-      break;
-    }
-    case segundo_x:
-      matrizmppa(il, mp);
-      break;
-    case segundo_y:
-      matrizmppb(il, mp);
-      break;
-    default:
-      fio::print("ERROR EN SELECCION MPA,MPB,MPPA,MPPB");
-      stop_run();
-  }
-}
-
-}  // namespace
 
 void pile_elements(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<int, 1>& nnflag) {
   double xl = 0.0, xl1 = 0.0;

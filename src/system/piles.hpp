@@ -52,10 +52,17 @@ void soil_coupling(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<
 
 // ---- Rigid caps: the head of a capped pile through the cap's reference
 // unknowns
+// Column of the j-th (1..6) reference unknown of cap c: the five head
+// unknowns of its first reference pile, then the one its second keeps.
+inline int cap_reference_column(int c, int j) {
+  return j <= 5 ? cm.icolumu(cm.nnlcf(cm.penrig(c, 1))) + j - 1 : cm.icolumu(cm.nnlcf(cm.penrig(c, 2)));
+}
 void matrizmpa(int il, mat5x6& mp);
 void matrizmpb(int il, mat5x6& mp);
 void matrizmppa(int il, mat5x6& mp);
 void matrizmppb(int il, mat5x6& mp);
+// The one of the four above that fits the role of capped pile il.
+void cap_head_matrix(int il, mat5x6& mp);
 void assemble_kmp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int ni, const mat13& akd, const mat5x6& mp);
 void assemble_ipa_condensar(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, const mat5x6& mp);
 

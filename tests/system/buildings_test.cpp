@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -65,12 +66,17 @@ struct single_floor_case {
 
 TEST(SingleFloor, PassesToTheCapTheForceOfAnOscillator) {
   // The floor is an oscillator of mass m on the pier's stiffness k* =
-  // k (1 + 2 i xi): k = 3 EI/t^3 laterally (the floor's slope is free, a
-  // cantilever) and EA/t vertically.  A unit floor force reaches the cap as
+  // k (1 + 2 i xi): k of a cantilever laterally (the floor's slope is
+  // free) and EA/t vertically.  A unit floor force reaches the cap as
   // k* / (k* - w^2 m) at 0.5, 1 and 2 times the natural frequency.
+  // The floor's reference point lies half the slab, a = 0.1, above the
+  // pier's top: laterally the pier is a cantilever loaded through a rigid
+  // arm, deflecting by F (t^3/3 + a t^2 + a^2 t)/EI there.
+  const double a = 0.1;
+  auto lateral = [&](double ei) { return ei / (kT * kT * kT / 3 + a * kT * kT + a * a * kT); };
   const std::vector<single_floor_case> cases = {
-      {"lateral x", 1, 3 * kE * kIy / (kT * kT * kT)},
-      {"lateral y", 2, 3 * kE * kIx / (kT * kT * kT)},
+      {"lateral x", 1, lateral(kE * kIy)},
+      {"lateral y", 2, lateral(kE * kIx)},
       {"vertical", 3, kE * kA / kT},
   };
   cap_deck d = single_pier_deck();
@@ -126,21 +132,21 @@ TEST(SingleFloor, BaseReactionsWorkOnTheCapAsOnThePier) {
 }
 
 // A two-storey building of eccentric piers on a cap whose heads lie at
-// z = 0, slabs of no thickness; the cap and the first floor centred as
-// given, the cap's centre at height zc.
-cap_deck two_storey_deck(double xc, double yc, double zc, double fx, double fy) {
+// z = zh, slabs of the given thickness; the cap and the first floor centred
+// as given, the cap's centre at height zc.
+cap_deck two_storey_deck(double xc, double yc, double zc, double fx, double fy, double slab = 0.0, double zh = 0.0) {
   cap_deck d;
-  d.piles = {{std::max(xc, 0.0) + 0.5, std::max(yc, 0.0) + 0.25, 0.0},
-             {std::max(xc, 0.0) + 2.0, std::max(yc, 0.0) + 0.75, 0.0},
-             {std::max(xc, 0.0) + 1.0, std::max(yc, 0.0) + 2.0, 0.0}};
+  d.piles = {{std::max(xc, 0.0) + 0.5, std::max(yc, 0.0) + 0.25, zh},
+             {std::max(xc, 0.0) + 2.0, std::max(yc, 0.0) + 0.75, zh},
+             {std::max(xc, 0.0) + 1.0, std::max(yc, 0.0) + 2.0, zh}};
   d.xc = xc;
   d.yc = yc;
   d.zc = zc;
-  deck_floor f1{fx, fy, 3.0, 5000, 100, 50, 40, 0.0, {}};
+  deck_floor f1{fx, fy, 3.0, 5000, 100, 50, 40, slab, {}};
   f1.piers = {{fx + 1.5, fy + 0.5, 3e10, 0.25, 0.005, 0.008, 0.05},
               {fx + 0.25, fy + 2.0, 2.5e10, 0.3, 0.004, 0.006, 0.02},
               {fx, fy + 1.0, 2.0e10, 0.2, 0.003, 0.004, 0.03}};
-  deck_floor f2{fx + 0.5, fy + 0.25, 5.5, 4000, 90, 45, 35, 0.0, {}};
+  deck_floor f2{fx + 0.5, fy + 0.25, 5.5, 4000, 90, 45, 35, slab, {}};
   f2.piers = {{fx + 1.5, fy + 0.5, 3e10, 0.2, 0.003, 0.002, 0.04}, {fx + 0.75, fy, 3e10, 0.2, 0.003, 0.002, 0.04}};
   d.floors = {f1, f2};
   return d;
@@ -149,6 +155,7 @@ cap_deck two_storey_deck(double xc, double yc, double zc, double fx, double fy) 
 struct arrangement {
   std::string name;
   double xc, yc, fx, fy;
+  double slab = 0.0, zh = 0.0;  // slab thickness, level of the pile heads
 };
 
 // amat times v on the rows of the building (base reactions, then floors),
@@ -186,13 +193,15 @@ TEST(Building, MovingRigidlyWithItsCapStrainsNoPier) {
       {"cap and building at the origin", 0.0, 0.0, 0.0, 0.0},
       {"cap off, building at the origin", 2.5, 1.5, 0.0, 0.0},
       {"cap off, building on x = 0", 2.5, 1.5, 0.0, 1.0},
+      {"thick slabs, heads below the piers' foot", 2.5, 1.5, 3.0, 2.0, 0.3, -0.8},
+      {"thick slabs, heads below, all at the origin", 0.0, 0.0, 0.0, 0.0, 0.3, -0.8},
   };
   // Signs of the six unit motions in the mirrors about x = 0 and y = 0.
   const double sx[6] = {-1, 1, 1, 1, -1, -1}, sy[6] = {1, -1, 1, -1, 1, -1};
   for (const auto& ar : arrangements)
     for (int mo = 0; mo < 6; ++mo) {
       SCOPED_TRACE(ar.name + ", unit motion " + std::to_string(mo + 1));
-      cap_deck d = two_storey_deck(ar.xc, ar.yc, -0.7, ar.fx, ar.fy);
+      cap_deck d = two_storey_deck(ar.xc, ar.yc, -0.7, ar.fx, ar.fy, ar.slab, ar.zh);
       d.alfa2 = {-sx[mo], sx[mo], sx[mo], 1};
       d.alfa1 = {sy[mo], -sy[mo], sy[mo], 1};
       read_deck(d);
@@ -212,8 +221,11 @@ TEST(Building, MovingRigidlyWithItsCapStrainsNoPier) {
       double strained = 0;  // what a pier would carry if its ends moved apart
       for (double x : rows.size) strained += x;
       EXPECT_GT(strained, 1e8);
+      // A row that vanishes identically may keep entries where mirrored
+      // piers cancel to rounding: at most the rounding of the largest row.
+      const double largest_row = *std::max_element(rows.size.begin(), rows.size.end());
       for (size_t i = 0; i < rows.value.size(); ++i) {
-        EXPECT_NEAR(std::abs(rows.value[i]), 0.0, 1e-13 * rows.size[i]) << "row " << i;
+        EXPECT_NEAR(std::abs(rows.value[i]), 0.0, std::max(1e-13 * rows.size[i], 1e-16 * largest_row)) << "row " << i;
       }
     }
 }

@@ -45,36 +45,21 @@ struct cap_deck {
   std::string pier_supports;  // replaces the support records when not empty
 };
 
-// The deck: one viscoelastic domain meshed with one 6-node triangle on the
-// surface, the piles as vertical one-element load lines from z = -4 to
-// their heads, free tips, heads in the cap.
-inline std::string deck_text(const cap_deck& d) {
+// The records of one cap joining load lines 1..np (in the order of the
+// deck's piles) and of the building standing on it, from the cap count to
+// the floor loads.
+inline std::string cap_records(const cap_deck& d) {
   std::ostringstream s;
   s.precision(17);
   const int np = static_cast<int>(d.piles.size());
-  s << "1 0 1.0\n\n1 2\n1 0\n1 1.0E8 0.25 0.05 2000.0 0\n";
-  s << "6 " << 100 + 3 * np << "\n";
-  s << "1 0.0 0.0 0.0\n2 1.0 0.0 0.0\n3 0.0 1.0 0.0\n4 0.5 0.0 0.0\n5 0.5 0.5 0.0\n6 0.0 0.5 0.0\n";
-  s << "1 1\n1 6 1 2 3 4 5 6\n1 1 1\n1 1 1 1\n1 1 1\n1 22\n";
-  for (double a : d.alfa1) s << a << " ";
-  s << "\n";
-  for (double a : d.alfa2) s << a << " ";
-  s << "\n0\n0\n1\n1 " << np << "\n1 " << np << "\n";
-  for (int k = 0; k < np; ++k) {
-    const auto& p = d.piles[k];
-    s << 101 + 3 * k << " " << 103 + 3 * k << "\n0 0 0 0\n";
-    s << p.x << " " << p.x << "\n" << p.y << " " << p.y << "\n-4.0 " << p.zhead << "\n";
-  }
-  for (int k = 0; k < np; ++k) s << "2.0E10 1000.0 0.5 0.02 0.4\n";
-  for (int k = 0; k < np; ++k) s << "0 4\n";
-  s << "0\n1\n" << np << "\n" << np;
+  s << "1\n" << np << "\n" << np;
   for (int k = 1; k <= np; ++k) s << " " << k;
   s << "\n";
   for (const auto& v : d.load) s << "(" << v.real() << "," << v.imag() << ") ";
   s << "\n" << d.m << " " << d.ix << " " << d.iy << " " << d.ia << "\n";
   s << d.xc << " " << d.yc << " " << d.zc << "\n";
   if (d.floors.empty()) {
-    s << "0\n0\n0\n";
+    s << "0\n";
     return s.str();
   }
   const int nf = static_cast<int>(d.floors.size());
@@ -103,7 +88,32 @@ inline std::string deck_text(const cap_deck& d) {
     s << "1 " << l.floor << "\n";
     for (const auto& v : l.v) s << "(" << v.real() << "," << v.imag() << ")\n";
   }
-  s << "0\n0\n";
+  return s.str();
+}
+
+// The deck: one viscoelastic domain meshed with one 6-node triangle on the
+// surface, the piles as vertical one-element load lines from z = -4 to
+// their heads, free tips, heads in the cap.
+inline std::string deck_text(const cap_deck& d) {
+  std::ostringstream s;
+  s.precision(17);
+  const int np = static_cast<int>(d.piles.size());
+  s << "1 0 1.0\n\n1 2\n1 0\n1 1.0E8 0.25 0.05 2000.0 0\n";
+  s << "6 " << 100 + 3 * np << "\n";
+  s << "1 0.0 0.0 0.0\n2 1.0 0.0 0.0\n3 0.0 1.0 0.0\n4 0.5 0.0 0.0\n5 0.5 0.5 0.0\n6 0.0 0.5 0.0\n";
+  s << "1 1\n1 6 1 2 3 4 5 6\n1 1 1\n1 1 1 1\n1 1 1\n1 22\n";
+  for (double a : d.alfa1) s << a << " ";
+  s << "\n";
+  for (double a : d.alfa2) s << a << " ";
+  s << "\n0\n0\n1\n1 " << np << "\n1 " << np << "\n";
+  for (int k = 0; k < np; ++k) {
+    const auto& p = d.piles[k];
+    s << 101 + 3 * k << " " << 103 + 3 * k << "\n0 0 0 0\n";
+    s << p.x << " " << p.x << "\n" << p.y << " " << p.y << "\n-4.0 " << p.zhead << "\n";
+  }
+  for (int k = 0; k < np; ++k) s << "2.0E10 1000.0 0.5 0.02 0.4\n";
+  for (int k = 0; k < np; ++k) s << "0 4\n";
+  s << "0\n" << cap_records(d) << "0\n0\n";
   return s.str();
 }
 

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "input/input_helpers.hpp"
+#include "results/results.hpp"
 #include "system/cap_model.hpp"
 #include "system/caps.hpp"
 #include "system/load_line_stages.hpp"
+#include "system/pile_coupling.hpp"
 #include "system/piles.hpp"
 
 namespace zk::test {
@@ -246,6 +248,59 @@ TEST(CapEquilibrium, LoadsInEveryHypothesisAndHeadForcesInEveryHead) {
     for (int m = 0; m <= 4; ++m) EXPECT_EQ(s.amat(cm.ifila(cm.nnlcf(il), 2) + m, cm.icolumf(il) + m), cplx(-1, 0));
 }
 
+// amat times a full vector holding v(col) at the given columns, row r.
+cplx row_times(const farray<cplx, 2>& amat, int r, const std::vector<std::pair<int, double>>& v) {
+  cplx sum = 0;
+  for (const auto& [col, x] : v) sum += amat(r, col) * x;
+  return sum;
+}
+
+TEST(CapHeadsInTheSoil, FreeTermsFollowTheCapsRigidMotion) {
+  // Under a rigid motion of cap and piles, the soil rows of a capped pile
+  // see the pile's motion at their collocation point: the head rows of a
+  // head without unknowns of its own (gamma times the head's motion, gamma
+  // 1 inside the soil and 0.5 on a boundary element), and the rows of a
+  // one-element line's tip point, where the head's share passes through
+  // the cap.
+  cap_deck d;
+  d.piles = {{1, 1, 0.0}, {1.5, 3.2, 0.0}, {3.1, 1.6, 0.0}, {2.6, 2.9, 0.0}};
+  d.xc = 2;
+  d.yc = 2;
+  read_deck(d);
+  const double xi = static_cast<double>(-0.95f);
+  for (const auto& m : unit_motions(2, 2, 0)) {
+    std::vector<std::pair<int, double>> v;
+    const auto q = reference_unknowns(1, m);
+    for (int j = 1; j <= 6; ++j) v.push_back({reference_column(1, j), q[j - 1]});
+    for (int il = 1; il <= 4; ++il) {
+      SCOPED_TRACE("pile " + std::to_string(il));
+      const int t = cm.nnlci(il), h = cm.nnlcf(il);
+      std::vector<std::pair<int, double>> w = v;
+      const auto ut = m.head(cm.x(t), cm.y(t), cm.z(t));
+      for (int k = 0; k < 5; ++k) w.push_back({cm.icolumu(t) + k, ut[k]});
+      const auto um = m.at(cm.x(t + 1), cm.y(t + 1), cm.z(t + 1));
+      for (int k = 0; k < 3; ++k) w.push_back({cm.icolumu(t + 1) + k, um[k]});
+      system_t s;
+      assemble_phi_2(s.amat, s.bmat, il, 0, node_distance(t, h));
+      const auto up = m.at(cm.x(t), cm.y(t), cm.z(t) + (1 + xi) / 2 * (cm.z(h) - cm.z(t)));
+      for (int r = 0; r < 3; ++r) EXPECT_NEAR(std::abs(row_times(s.amat, cm.ifila(t, 1) + r, w) - up[r]), 0.0, 1e-12);
+      if (cm.condensar(il) == referencia) continue;
+      mat5x6 mp;
+      cap_head_matrix(il, mp);
+      const auto uh = m.at(cm.x(h), cm.y(h), cm.z(h));
+      for (int flag : {0, 1}) {
+        cm.nencs(il) = flag;
+        const double gamma = flag == 0 ? 1.0 : 0.5;
+        system_t c;
+        assemble_ipa_condensar(c.amat, c.bmat, il, mp);
+        for (int r = 0; r < 3; ++r)
+          EXPECT_NEAR(std::abs(row_times(c.amat, cm.ifila(h, 1) + r, v) - gamma * uh[r]), 0.0, 1e-12);
+      }
+      cm.nencs(il) = 0;
+    }
+  }
+}
+
 TEST(CapEquilibriumDeath, SecondPileWithoutAKeptUnknownStops) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   cap_deck d;
@@ -261,6 +316,30 @@ TEST(CapEquilibriumDeath, SecondPileWithoutAKeptUnknownStops) {
         equilibrio_encepado(s.amat, s.bmat);
       },
       testing::ExitedWithCode(1), input_test::lit(" ERROR EN EQUILIBRIO ENCEPADO\n"));
+}
+
+TEST(CapHeadResultsDeath, SecondPileWithoutAKeptUnknownStopsForEveryCappedHead) {
+  // The cap's turn about z needs the displacement that its second pile
+  // keeps; the first reference head stops too.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  cap_deck d;
+  d.piles = {{1, 1, -1.0}, {4, 1.5, -1.0}, {2, 3, -1.0}};
+  d.xc = 2;
+  d.yc = 2;
+  for (int il : {1, 3}) {
+    SCOPED_TRACE(il);
+    EXPECT_EXIT(
+        {
+          input_test::stdout_to_stderr();
+          read_deck(d);
+          cm.condensar(2) = condensado;
+          system_t s;
+          nodal_results r;
+          r.allocate(cm.nnmax);
+          capped_head_results(s.bmat, il, r);
+        },
+        testing::ExitedWithCode(1), "^" + input_test::lit(" ERROR AL OBTENER LAS VARIABLES EN OUTPUT\n") + "$");
+  }
 }
 
 }  // namespace

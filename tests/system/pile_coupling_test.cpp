@@ -189,12 +189,21 @@ TEST(AssemblePhi2, OneElementLineWithItsHeadByDegreesOfFreedom) {
   expect_only(s.a, ea, "amat");
   expect_only(s.b, eb, "bmat");
 
-  // A head in a rigid cap: no terms for the head node.
+  // The first reference head of a rigid cap keeps its five unknowns: the
+  // head's share of the tip point's motion lands on them in full.
   cm.ncclcnf(1) = encepado;
+  ASSERT_EQ(cm.condensar(1), referencia);
   system_t c;
   assemble_phi_2(c.a, c.b, 1, 0, L);
-  for (int r = b; r <= b + 2; ++r)
-    for (int d = 0; d < 5; ++d) EXPECT_EQ(c.a(r, h + d), cplx{});
+  ea[{b, h}] = n.nu[2];
+  ea[{b + 1, h + 1}] = n.nu[2];
+  ea[{b + 2, h + 2}] = n.na[2];
+  ea[{b, h + 3}] = n.nt[1] * L / 2;
+  ea[{b + 1, h + 4}] = n.nt[1] * L / 2;
+  ea.erase({b + 2, h + 1});
+  ea.erase({b, h + 2});
+  expect_only(c.a, ea, "amat");
+  expect_only(c.b, {}, "bmat");
 }
 
 TEST(AssembleCp, TipLoadUnknownsInTheTipForceEquations) {
@@ -285,6 +294,17 @@ TEST(AssemblePhi2Death, OnlyTheTwoPointsExist) {
 
 mat5x6 no_cap() { return mat5x6{}; }
 
+// Line 1 as both reference piles of cap 1: enough of a cap for the head of
+// a condensed line to find the cap's columns.
+void cap_of_the_line() {
+  cm.nencrig = 1;
+  cm.npencrig.allocate("npencrig", 1);
+  cm.npencrig(1) = 2;
+  cm.penrig.allocate("penrig", 1, 2);
+  cm.penrig(1, 1) = cm.penrig(1, 2) = 1;
+  cm.nenclc(1) = 1;
+}
+
 TEST(SoilCoupling, WhichEquationsEachLineReceives) {
   test::hand_line line;
   const int n = line.n;
@@ -346,6 +366,7 @@ TEST(SoilCoupling, WhichEquationsEachLineReceives) {
   // from the free term.
   {
     line.build();
+    cap_of_the_line();
     cm.condensar(1) = condensado;
     system_t s;
     farray<int, 1> nnflag;
@@ -382,6 +403,7 @@ TEST(SoilCouplingDeath, EndsOnMeshNodesAndCappedSingleElements) {
       {"capped single element, tip load off",
        [] {
          cm.nnlcf(1) = 3;
+         cap_of_the_line();
          cm.condensar(1) = segundo_x;
        },
        " WARNING: UN SOLO ELEMENTO EN LINEA DE CARGA\n NO IMPLEMENTADO CORRECTAMENTE\n"},
