@@ -5,9 +5,11 @@
 // threads.  With --piles the model is a pile group under a vertical SH wave
 // instead (3 x 3 piles of 10 elements, quarter model, under a free surface
 // of 256 elements), and the two parallel loops are also timed on their own:
-// the boundary-element loop and the load-line loop.  For each thread count it prints the wall seconds of the
-// assembly and of the LU solution, the seconds the threads spent blocked on
-// the locks of the system additions (summed over threads), and the parallel
+// the boundary-element loop and the load-line loop.  For each thread count
+// it prints the wall seconds of the assembly and of the LU solution next to
+// each other, with their ratio (the time log of a run keeps the processor
+// seconds), the seconds the threads spent blocked on the locks of the
+// system additions (summed over threads), and the parallel
 // efficiency of the assembly T1 / (p Tp) (against the smallest thread count
 // measured when 1 is not among them).  Lock wait counts only the time
 // threads were blocked, not the additions themselves; cpu use is the
@@ -179,6 +181,13 @@ int main(int argc, char** argv) {
     std::string load;
   };
   std::vector<row> rows;
+  // Wall seconds of the assembly over those of the LU of the same system.
+  auto ratio = [](const row& r) {
+    if (!(r.lu > 0.0)) return std::string("-");
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", r.assembly / r.lu);
+    return std::string(b);
+  };
   for (int p : o.threads) {
     omp_set_num_threads(p);
     row r{p, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, load_average()};
@@ -197,8 +206,8 @@ int main(int argc, char** argv) {
       r.lu = omp_get_wtime() - t0;
     }
     quiet.off();
-    std::printf("  %d threads: assembly %.2f s (cpu use %.0f%%), LU %.2f s, lock wait %.2f s (load average %s)\n",
-                p, r.assembly, 100.0 * r.cpu, r.lu, r.wait, r.load.c_str());
+    std::printf("  %d threads: assembly %.2f s, LU %.2f s, assembly/LU %s (cpu use %.0f%%), lock wait %.2f s (load average %s)\n",
+                p, r.assembly, r.lu, ratio(r).c_str(), 100.0 * r.cpu, r.wait, r.load.c_str());
     if (o.piles)
       std::printf("             boundary-element loop %.2f s, load-line loop %.2f s (%.0f%% of the assembly)\n", r.bem,
                   r.lines, 100.0 * r.lines / r.assembly);
@@ -208,11 +217,11 @@ int main(int argc, char** argv) {
   const row* ref = &rows.front();
   for (const row& r : rows)
     if (r.p < ref->p) ref = &r;
-  std::printf("%7s %12s %10s %14s %11s %8s   %s\n", "threads", "assembly s", "LU s", "lock wait s", "efficiency",
-              "cpu use", "load average before");
+  std::printf("%7s %12s %10s %13s %14s %11s %8s   %s\n", "threads", "assembly s", "LU s", "assembly/LU",
+              "lock wait s", "efficiency", "cpu use", "load average before");
   for (const row& r : rows)
-    std::printf("%7d %12.2f %10.2f %14.2f %10.0f%% %7.0f%%   %s\n", r.p, r.assembly, r.lu, r.wait,
-                100.0 * ref->assembly * ref->p / (r.p * r.assembly), 100.0 * r.cpu, r.load.c_str());
+    std::printf("%7d %12.2f %10.2f %13s %14.2f %10.0f%% %7.0f%%   %s\n", r.p, r.assembly, r.lu, ratio(r).c_str(),
+                r.wait, 100.0 * ref->assembly * ref->p / (r.p * r.assembly), 100.0 * r.cpu, r.load.c_str());
   if (o.piles) {
     std::printf("%7s %12s %12s %12s %10s\n", "threads", "assembly s", "BE loop s", "line loop s", "LU s");
     for (const row& r : rows)

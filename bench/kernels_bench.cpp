@@ -1,13 +1,20 @@
 // Evaluations per second of the kernel pairs used by the boundary-element
 // integration, at random points whose |k r| is spread log-uniformly over
-// 0.01 to 10 (so both the series and the closed forms are exercised).
+// 0.01 to 10 (so both the series and the closed forms are exercised): the
+// public kernels one after the other, each with its full output (the split
+// of the traction kernel included), and the evaluation the regular and
+// near-singular integrators make at one Gauss point (both kernels of the
+// medium at once, the full traction kernel only, the medium's constants
+// formed beforehand).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "bem/kernel_dispatch.hpp"
 #include "media/fundamental.hpp"
+#include "model/codes.hpp"
 
 namespace {
 
@@ -99,6 +106,49 @@ void BM_sfnosing_sfsing(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations());
 }
 BENCHMARK(BM_sfnosing_sfsing);
+
+// The integrators' evaluation at one point, for a medium (viscoelastic or
+// poroelastic, with the constants of the two benchmarks above).
+void BM_integration_point(benchmark::State& st) {
+  zk::medium_s m;
+  m.delta = identity();
+  if (st.range(0) == zk::viscoelastico) {
+    m.ktdom = zk::viscoelastico;
+    m.xkd(1) = cplx(0.5345, -0.0267);
+    m.xkd(3) = cplx(1.0, -0.05);
+    m.xnu = cplx(0.3, 0.0);
+    m.ge = cplx(2.0e7, 2.0e6);
+    m.lo = 1;
+    m.hi = 3;
+  } else {
+    m.ktdom = zk::poroelastico;
+    m.fr = 1.5;
+    m.rxnu = 0.25;
+    m.cq = 0.5;
+    m.cr = 0.8;
+    m.ge = cplx(1.0, 0.08);
+    m.jota = cplx(-2.1, -1.3);
+    m.zeta = cplx(0.06, 0.35);
+    m.thgamma = cplx(-0.69, -0.35);
+    m.thk = cplx(1.16, 1.9);
+    m.theta = cplx(0.43, -0.53);
+    m.xkd(1) = cplx(0.9245, -0.0230);
+    m.xkd(2) = cplx(2.1004, -1.5370);
+    m.xkd(3) = cplx(2.0654, -0.1381);
+  }
+  const auto pts = samples(std::abs(m.xkd(3)));
+  const zk::medium_kernels mk(m);
+  zk::kernel_out k;
+  std::size_t i = 0;
+  for (auto _ : st) {
+    const sample& s = pts[i++ & 4095];
+    zk::eval_kernels(mk, s.xc, s.xf, s.n, k, zk::kernel_parts::full);
+    benchmark::DoNotOptimize(k);
+  }
+  st.SetItemsProcessed(st.iterations());
+  st.SetLabel(st.range(0) == zk::viscoelastico ? "viscoelastic" : "poroelastic");
+}
+BENCHMARK(BM_integration_point)->Arg(zk::viscoelastico)->Arg(zk::poroelastico);
 
 }  // namespace
 

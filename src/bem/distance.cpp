@@ -1,5 +1,6 @@
 #include "bem/distance.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bem/geometry.hpp"
@@ -58,81 +59,287 @@ struct nearest_point {
   }
 };
 
-// Squared distances from xp of m points.
-void squared_distances(int m, const double* px, const double* py, const double* pz,
-                       const double xp[3], double* r2) {
-  for (int i = 0; i < m; ++i) {
-    const double dx = px[i] - xp[0], dy = py[i] - xp[1], dz = pz[i] - xp[2];
-    r2[i] = dx * dx + dy * dy + dz * dz;
-  }
+// The grid searches below evaluate only the points of the plain scan that
+// can be nearest.  The position on the element is a polynomial of degree
+// at most two in each natural coordinate, so over a rectangle of the
+// parameters it lies in the convex hull of its 3 x 3 Bernstein control
+// points; the distance from xp to their bounding box is a lower bound for
+// every grid point of that rectangle.  The grid is cut into blocks of
+// 16 x 16 steps; the block of least bound is searched first, then every
+// block whose bound does not exceed the nearest distance found so far (up
+// to a rounding margin).  Every grid point of a searched block is
+// evaluated exactly as in the plain scan, and the nearest point is the one
+// of least distance, and of these the first in the order of the scan, as
+// the scan picks it.
+
+constexpr int kGrid = 201;   // grid values per direction
+constexpr int kStep = 16;    // grid steps per block side
+constexpr int kBlocks = 13;  // blocks per direction (the triangle's rows reach 208 values)
+
+// Bernstein coefficients of the quadratic through f(a), f((a+b)/2), f(b).
+inline void bernstein3(const double f[3], double b[3]) {
+  b[0] = f[0];
+  b[1] = 2.0 * f[1] - 0.5 * (f[0] + f[2]);
+  b[2] = f[2];
 }
 
-// Quadrilateral: 201 x 201 grid of (xi, eta), eta outer.  The 1-D
-// quadratics are tabulated once per call, and the points of one grid row are
-// formed together (each with the same products and the same order of the
-// node sum as a point on its own), which lets the compiler vectorise.
-void nearest_on_quad(const double xp[3], const double* xe, const double* ye, const double* ze,
-                     nearest_point& best) {
-  constexpr int m = 201, mp = 204;  // grid size, padded for whole vector lanes
-  double t[mp], l[3][mp];
-  t[0] = -1.0;
-  for (int i = 1; i < m; ++i) t[i] = next_centred(t[i - 1]);
-  for (int i = m; i < mp; ++i) t[i] = t[m - 1];
-  for (int i = 0; i < mp; ++i) {
-    l[0][i] = t[i] * (t[i] - 1.0) / 2.0;
-    l[1][i] = 1.0 - t[i] * t[i];
-    l[2][i] = t[i] * (t[i] + 1.0) / 2.0;
+// Lower bound of the distance from xp to a patch given by its positions at
+// the 3 x 3 points (u0, um, u1) x (v0, vm, v1): pos[c][iv][iu].
+double patch_lower_bound(const double pos[3][3][3], const double xp[3]) {
+  double d2 = 0.0;
+  for (int c = 0; c < 3; ++c) {
+    double rows[3][3], ctrl[3][3];
+    for (int iv = 0; iv < 3; ++iv) bernstein3(pos[c][iv], rows[iv]);
+    for (int iu = 0; iu < 3; ++iu) {
+      const double col[3] = {rows[0][iu], rows[1][iu], rows[2][iu]};
+      double bc[3];
+      bernstein3(col, bc);
+      for (int iv = 0; iv < 3; ++iv) ctrl[iv][iu] = bc[iv];
+    }
+    double lo = ctrl[0][0], hi = ctrl[0][0];
+    for (const auto& r : ctrl)
+      for (double v : r) {
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+      }
+    const double out = xp[c] < lo ? lo - xp[c] : (xp[c] > hi ? xp[c] - hi : 0.0);
+    d2 += out * out;
   }
-  double px[mp], py[mp], pz[mp], r2[mp];
-  for (int iv = 0; iv < m; ++iv) {
-    for (int iu = 0; iu < mp; ++iu) px[iu] = py[iu] = pz[iu] = 0.0;
-    for (int k = 0; k < 9; ++k) {
-      const double* lu = l[static_cast<int>(quad9_xi[k]) + 1];
-      const double lv = l[static_cast<int>(quad9_eta[k]) + 1][iv];
-      const double x = xe[k], y = ye[k], z = ze[k];
-      for (int iu = 0; iu < mp; ++iu) {
-        const double n = lu[iu] * lv;
-        px[iu] += n * x;
-        py[iu] += n * y;
-        pz[iu] += n * z;
+  return std::sqrt(d2);
+}
+
+// The block search over a grid of parameter values us (per column) and vs
+// (per row), rows of row_len(iv) points.  grid_r2(iu, iv) is the squared
+// distance of a grid point computed exactly as the plain scan computes it;
+// exact(u, v, x) the position at any parameters.  Ties are broken by the
+// order of the scan (row by row, each row in increasing column).
+template <class RowLen, class GridR2, class Exact>
+void block_search(const double* us, const double* vs, int ncols, RowLen row_len, GridR2 grid_r2,
+                  Exact exact, const double xp[3], double margin, nearest_point& best) {
+  // Block b of a direction spans grid indices first(b) .. first(b + 1)
+  // (the last one ends at the last index); its parameters are sampled at
+  // both ends and the midpoint, samples shared by neighbouring blocks.
+  const int nbu = (ncols - 2) / kStep + 1, nbv = (kGrid - 2) / kStep + 1;
+  auto edge = [](int b, int n) { return std::min(b * kStep, n - 1); };
+  double su[2 * kBlocks + 1], sv[2 * kBlocks + 1];
+  for (int b = 0; b <= nbu; ++b) su[2 * b] = us[edge(b, ncols)];
+  for (int b = 0; b < nbu; ++b) su[2 * b + 1] = 0.5 * (su[2 * b] + su[2 * b + 2]);
+  for (int b = 0; b <= nbv; ++b) sv[2 * b] = vs[edge(b, kGrid)];
+  for (int b = 0; b < nbv; ++b) sv[2 * b + 1] = 0.5 * (sv[2 * b] + sv[2 * b + 2]);
+
+  // Lower bounds of the blocks (infinite for blocks beyond the rows).
+  double bound[kBlocks][kBlocks];
+  double pos[3][3][2 * kBlocks + 1][3];  // [sample row of the block row][coordinate][sample][]
+  int best_bu = 0, best_bv = 0;
+  for (int bv = 0; bv < nbv; ++bv) {
+    const int len = row_len(bv * kStep);
+    const int nsu = std::min(2 * nbu + 1, 2 * ((len - 1) / kStep + 1) + 1);
+    for (int r = 0; r < 3; ++r)
+      for (int i = 0; i < nsu; ++i) {
+        double x[3];
+        exact(su[i], sv[2 * bv + r], x);
+        for (int c = 0; c < 3; ++c) pos[r][c][i][0] = x[c];
+      }
+    for (int bu = 0; bu < nbu; ++bu) {
+      if (bu * kStep >= len) {
+        bound[bv][bu] = HUGE_VAL;
+        continue;
+      }
+      double patch[3][3][3];
+      for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+          for (int i = 0; i < 3; ++i) patch[c][r][i] = pos[r][c][2 * bu + i][0];
+      bound[bv][bu] = patch_lower_bound(patch, xp);
+      if (bound[bv][bu] < bound[best_bv][best_bu]) {
+        best_bv = bv;
+        best_bu = bu;
       }
     }
-    squared_distances(mp, px, py, pz, xp, r2);
-    for (int iu = 0; iu < m; ++iu) best.visit(r2[iu], t[iu], t[iv]);
   }
+
+  bool found = false;
+  double best_r = 0.0;
+  long best_at = 0;  // position of the best point in the order of the scan
+  auto search_block = [&](int bv, int bu) {
+    const int v1 = edge(bv + 1, kGrid), u1 = edge(bu + 1, ncols);
+    for (int iv = bv * kStep; iv <= v1; ++iv) {
+      const int last = std::min(u1, row_len(iv) - 1);
+      for (int iu = bu * kStep; iu <= last; ++iu) {
+        const double r = std::sqrt(grid_r2(iu, iv));
+        const long at = static_cast<long>(iv) * (kBlocks * kStep) + iu;
+        if (!found || r < best_r || (r == best_r && at < best_at)) {
+          found = true;
+          best_r = r;
+          best_at = at;
+          best.u = us[iu];
+          best.v = vs[iv];
+        }
+      }
+    }
+  };
+  // The block of least bound first gives a near distance; then every block
+  // whose bound does not exceed the nearest distance found so far.
+  search_block(best_bv, best_bu);
+  for (int bv = 0; bv < nbv; ++bv)
+    for (int bu = 0; bu < nbu; ++bu)
+      if ((bv != best_bv || bu != best_bu) && !(bound[bv][bu] > best_r + margin))
+        search_block(bv, bu);
+  best.best = best_r;
+  best.first = !found;
+}
+
+// Rounding margin of the block bounds: far below any distance that matters,
+// far above the rounding of positions of the element's size and place.
+// Not finite when a coordinate is not.
+double bound_margin(int nnod, const double xp[3], const double* xe, const double* ye,
+                    const double* ze) {
+  double scale = 0.0, sum = 0.0;
+  auto take = [&](double v) {
+    scale = std::fmax(scale, std::fabs(v));
+    sum += v;
+  };
+  for (int c = 0; c < 3; ++c) take(xp[c]);
+  for (int k = 0; k < nnod; ++k) {
+    take(xe[k]);
+    take(ye[k]);
+    take(ze[k]);
+  }
+  return std::isfinite(sum) ? 1e-9 * scale : sum;
+}
+
+// The plain scans, for elements or points with coordinates that are not
+// finite (where no bound holds).
+void full_scan_quad(const double xp[3], const double* xe, const double* ye, const double* ze,
+                    nearest_point& best);
+void full_scan_triangle(const double xp[3], const double* xe, const double* ye,
+                        const double* ze, nearest_point& best);
+
+// The grid values of the quadrilateral's scan: from -1 in steps of 0.01,
+// the value next to 0 snapped to exactly 0.
+struct centred_grid {
+  double t[kGrid];
+  double l[3][kGrid];  // l-, l0, l+ at t
+  centred_grid() {
+    t[0] = -1.0;
+    for (int i = 1; i < kGrid; ++i) t[i] = next_centred(t[i - 1]);
+    for (int i = 0; i < kGrid; ++i) {
+      l[0][i] = t[i] * (t[i] - 1.0) / 2.0;
+      l[1][i] = 1.0 - t[i] * t[i];
+      l[2][i] = t[i] * (t[i] + 1.0) / 2.0;
+    }
+  }
+};
+
+const centred_grid& quad_grid() {
+  static const centred_grid g;
+  return g;
+}
+
+// Squared distance from xp of the quadrilateral's grid point (iu, iv): the
+// node sum in node order of (l_a(xi) l_b(eta)) x_k, then dx^2 + dy^2 + dz^2.
+double quad_grid_r2(const centred_grid& g, int iu, int iv, const double xp[3], const double* xe,
+                    const double* ye, const double* ze) {
+  double px = 0.0, py = 0.0, pz = 0.0;
+  for (int k = 0; k < 9; ++k) {
+    const double n = g.l[static_cast<int>(quad9_xi[k]) + 1][iu] *
+                     g.l[static_cast<int>(quad9_eta[k]) + 1][iv];
+    px += n * xe[k];
+    py += n * ye[k];
+    pz += n * ze[k];
+  }
+  const double dx = px - xp[0], dy = py - xp[1], dz = pz - xp[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// Quadrilateral: 201 x 201 grid of (xi, eta), eta outer.  A grid point's
+// position is the node sum in node order of (l_a(xi) l_b(eta)) x_k, its
+// squared distance dx^2 + dy^2 + dz^2.
+void nearest_on_quad(const double xp[3], const double* xe, const double* ye, const double* ze,
+                     double margin, nearest_point& best) {
+  const centred_grid& g = quad_grid();
+  auto grid_r2 = [&](int iu, int iv) { return quad_grid_r2(g, iu, iv, xp, xe, ye, ze); };
+  auto exact = [&](double u, double v, double x[3]) {
+    const double lu[3] = {u * (u - 1.0) / 2.0, 1.0 - u * u, u * (u + 1.0) / 2.0};
+    const double lv[3] = {v * (v - 1.0) / 2.0, 1.0 - v * v, v * (v + 1.0) / 2.0};
+    x[0] = x[1] = x[2] = 0.0;
+    for (int k = 0; k < 9; ++k) {
+      const double n = lu[static_cast<int>(quad9_xi[k]) + 1] * lv[static_cast<int>(quad9_eta[k]) + 1];
+      x[0] += n * xe[k];
+      x[1] += n * ye[k];
+      x[2] += n * ze[k];
+    }
+  };
+  block_search(g.t, g.t, kGrid, [](int) { return kGrid; }, grid_r2, exact, xp, margin, best);
 }
 
 // Triangle: L2 outer from 0 in steps of 0.005 (201 values), L1 inner from 0
-// in steps of 0.005 while L1 <= |1.001 - L2| (1.001 in single precision).
-// The L1 sequence is the same in every row; a row is formed at once as in
-// the quadrilateral search.
-void nearest_on_triangle(const double xp[3], const double* xe, const double* ye,
-                         const double* ze, nearest_point& best) {
-  constexpr int m = 208;  // longest row (201 values, or 202 by rounding), padded
-  double l1[m];
-  l1[0] = 0.0;
-  for (int i = 1; i < m; ++i) l1[i] = l1[i - 1] + 0.005;
-  double px[m], py[m], pz[m], r2[m];
-  double l2 = 0.0;
-  for (int i2 = 0; i2 < 201; ++i2, l2 += 0.005) {
-    const double l1max = std::fabs(kTriEdge - l2);
-    int count = 1;
-    while (count < m && l1[count] <= l1max) ++count;
-    const int formed = (count + 7) / 8 * 8;  // whole chunks of 8 points
-    for (int base = 0; base < formed; base += 8) {
-      for (int i = base; i < base + 8; ++i) {
-        const double a = l1[i], b = l2, c = 1.0 - a - b;
-        const double n1 = a * (2.0 * a - 1.0), n2 = b * (2.0 * b - 1.0),
-                     n3 = c * (2.0 * c - 1.0), n4 = 4.0 * a * b, n5 = 4.0 * b * c,
-                     n6 = 4.0 * c * a;
-        px[i] = n1 * xe[0] + n2 * xe[1] + n3 * xe[2] + n4 * xe[3] + n5 * xe[4] + n6 * xe[5];
-        py[i] = n1 * ye[0] + n2 * ye[1] + n3 * ye[2] + n4 * ye[3] + n5 * ye[4] + n6 * ye[5];
-        pz[i] = n1 * ze[0] + n2 * ze[1] + n3 * ze[2] + n4 * ze[3] + n5 * ze[4] + n6 * ze[5];
-      }
+// in steps of 0.005 while L1 <= |1.001 - L2| (1.001 in single precision),
+// accumulated.  A grid point's position is n1 x1 + ... + n6 x6 summed in
+// node order.
+struct triangle_grid {
+  static constexpr int cols = kBlocks * kStep;  // longest row (201 values, or 202 by rounding), padded
+  double l1[cols], l2[kGrid];
+  int len[kGrid];
+  triangle_grid() {
+    l1[0] = 0.0;
+    for (int i = 1; i < cols; ++i) l1[i] = l1[i - 1] + 0.005;
+    double v = 0.0;
+    for (int j = 0; j < kGrid; ++j, v += 0.005) {
+      l2[j] = v;
+      const double l1max = std::fabs(kTriEdge - v);
+      int count = 1;
+      while (count < cols && l1[count] <= l1max) ++count;
+      len[j] = count;
     }
-    squared_distances(formed, px, py, pz, xp, r2);
-    for (int i = 0; i < count; ++i) best.visit(r2[i], l1[i], l2);
   }
+};
+
+const triangle_grid& tri_grid() {
+  static const triangle_grid g;
+  return g;
+}
+
+void triangle_position(double a, double b, const double* xe, const double* ye, const double* ze,
+                       double x[3]) {
+  const double c = 1.0 - a - b;
+  const double n1 = a * (2.0 * a - 1.0), n2 = b * (2.0 * b - 1.0), n3 = c * (2.0 * c - 1.0),
+               n4 = 4.0 * a * b, n5 = 4.0 * b * c, n6 = 4.0 * c * a;
+  x[0] = n1 * xe[0] + n2 * xe[1] + n3 * xe[2] + n4 * xe[3] + n5 * xe[4] + n6 * xe[5];
+  x[1] = n1 * ye[0] + n2 * ye[1] + n3 * ye[2] + n4 * ye[3] + n5 * ye[4] + n6 * ye[5];
+  x[2] = n1 * ze[0] + n2 * ze[1] + n3 * ze[2] + n4 * ze[3] + n5 * ze[4] + n6 * ze[5];
+}
+
+double triangle_grid_r2(const triangle_grid& g, int iu, int iv, const double xp[3],
+                        const double* xe, const double* ye, const double* ze) {
+  double x[3];
+  triangle_position(g.l1[iu], g.l2[iv], xe, ye, ze, x);
+  const double dx = x[0] - xp[0], dy = x[1] - xp[1], dz = x[2] - xp[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+void nearest_on_triangle(const double xp[3], const double* xe, const double* ye,
+                         const double* ze, double margin, nearest_point& best) {
+  const triangle_grid& g = tri_grid();
+  auto grid_r2 = [&](int iu, int iv) { return triangle_grid_r2(g, iu, iv, xp, xe, ye, ze); };
+  auto exact = [&](double u, double v, double x[3]) { triangle_position(u, v, xe, ye, ze, x); };
+  block_search(g.l1, g.l2, triangle_grid::cols, [&g](int iv) { return g.len[iv]; }, grid_r2, exact,
+               xp, margin, best);
+}
+
+void full_scan_quad(const double xp[3], const double* xe, const double* ye, const double* ze,
+                    nearest_point& best) {
+  const centred_grid& g = quad_grid();
+  for (int iv = 0; iv < kGrid; ++iv)
+    for (int iu = 0; iu < kGrid; ++iu)
+      best.visit(quad_grid_r2(g, iu, iv, xp, xe, ye, ze), g.t[iu], g.t[iv]);
+}
+
+void full_scan_triangle(const double xp[3], const double* xe, const double* ye,
+                        const double* ze, nearest_point& best) {
+  const triangle_grid& g = tri_grid();
+  for (int iv = 0; iv < kGrid; ++iv)
+    for (int iu = 0; iu < g.len[iv]; ++iu)
+      best.visit(triangle_grid_r2(g, iu, iv, xp, xe, ye, ze), g.l1[iu], g.l2[iv]);
 }
 
 }  // namespace
@@ -155,13 +362,20 @@ void cal_npg(int nnod, const double xp[3], const double* xe, const double* ye, c
 
 void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
                const double* ze, double& xi, double& eta, double& d) {
+  if (nnod != 9 && nnod != 6) return;
   nearest_point best;
-  if (nnod == 9)
-    nearest_on_quad(xp, xe, ye, ze, best);
-  else if (nnod == 6)
-    nearest_on_triangle(xp, xe, ye, ze, best);
-  else
-    return;
+  const double margin = bound_margin(nnod, xp, xe, ye, ze);
+  if (!std::isfinite(margin)) {
+    // Not a usable element or point: the full scan gives its result.
+    if (nnod == 9)
+      full_scan_quad(xp, xe, ye, ze, best);
+    else
+      full_scan_triangle(xp, xe, ye, ze, best);
+  } else if (nnod == 9) {
+    nearest_on_quad(xp, xe, ye, ze, margin, best);
+  } else {
+    nearest_on_triangle(xp, xe, ye, ze, margin, best);
+  }
   xi = best.u;
   eta = best.v;
   d = 2.0 * best.best / longest_corner_side(nnod, xe, ye, ze);

@@ -20,7 +20,6 @@ using vec3 = std::array<double, 3>;
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kInvFourPi = 0.07957747154594767;
-constexpr double kEightPi = 25.132741228718345;
 // Coincidence and symmetry-plane tolerance (1e-6 in single precision).
 constexpr double kCoordTol = static_cast<double>(1e-6f);
 // Most faces a free term is built from, mirror images included.

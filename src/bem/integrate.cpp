@@ -15,6 +15,7 @@ void integrate_points(const medium_s& m, const gp_view& g, const double xp[3], i
                       elem_block& gel) {
   hel.zero();
   gel.zero();
+  const medium_kernels mk(m);
   kernel_out k;
   double phi[9];
   const int npg = g.npg;
@@ -28,7 +29,7 @@ void integrate_points(const medium_s& m, const gp_view& g, const double xp[3], i
       vn(3) = g.gnz[p] * sign;
       const double w = g.gj[p] * w_outer[i] * w_inner[j];
       for (int a = 0; a < nnod; ++a) phi[a] = g.gf[9 * p + a] * w;
-      eval_kernels(m, xp, xf, vn, k);
+      eval_kernels(mk, xp, xf, vn, k, kernel_parts::full);
       add_kernels(m, k, phi, nnod, hel, gel);
     }
   }

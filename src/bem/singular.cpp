@@ -101,6 +101,7 @@ void collapsed_subtriangle(const medium_s& m, const double xp[3], const double* 
   const int nn = nnod >= 9 ? 9 : 6;
   const double sign = sgim * (iori % 2 == 1 ? -1.0 : 1.0);
   elem_block h, g;
+  const medium_kernels mk(m);
   kernel_out k;
   for (int a = 0; a < n; ++a) {
     const double u = (1 + x[a]) / 2;
@@ -120,7 +121,7 @@ void collapsed_subtriangle(const medium_s& m, const double xp[3], const double* 
         wn[kk] = nsh[kk] * wt;
         wr[kk] = (nsh[kk] - reg.fsub[kk]) * wt;
       }
-      eval_kernels(m, xp, xf, vn, k);
+      eval_kernels(mk, xp, xf, vn, k, kernel_parts::split);
       add_point(m, k, wn, wr, reg, nn, h, g);
     }
   }

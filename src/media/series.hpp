@@ -33,11 +33,19 @@ inline cplx zarg(cplx k, double r) { return cplx(k.imag() * r, -k.real() * r); }
 
 // ------------------------------------------------------------ closed forms
 
+// 1/z as conj(z)/|z|^2: one real division instead of the library's scaled
+// complex division.  The closed forms are used only for |z| of order 0.1
+// and above, far from where |z|^2 could underflow or overflow.
+inline cplx reciprocal(cplx z) {
+  const double s = 1.0 / (z.real() * z.real() + z.imag() * z.imag());
+  return cplx(z.real() * s, -z.imag() * s);
+}
+
 struct closed {
   cplx z, e;       // z and exp(z)
   cplx i1, i2, i3;  // 1/z, 1/z^2, 1/z^3
   explicit closed(cplx zz) : z(zz), e(std::exp(zz)) {
-    i1 = 1.0 / z;
+    i1 = reciprocal(z);
     i2 = i1 * i1;
     i3 = i2 * i1;
   }
@@ -52,6 +60,9 @@ struct closed {
   }
   cplx s7() const { return (s5() - s6()) / 2.0; }
   cplx s8() const { return (5.0 * s6() - 3.0 * s5()) / 2.0; }
+  // S7 and S8 from S5 and S6 already at hand.
+  static cplx s7(cplx s5, cplx s6) { return (s5 - s6) / 2.0; }
+  static cplx s8(cplx s5, cplx s6) { return (5.0 * s6 - 3.0 * s5) / 2.0; }
 };
 
 // ------------------------------------------------------------------ series
@@ -76,6 +87,16 @@ inline bool converged(cplx term, cplx sum, const rule& ru) {
   return ru.strict ? t2 < s2 : t2 <= s2;
 }
 
+// |z| <= s, decided exactly as by the modulus std::abs(z) but without its
+// hypot call where |z|^2 is clearly on one side of s^2 (its rounding error
+// is a few units in the last place, far inside the band left to hypot).
+inline bool within_switch(cplx z, double s) {
+  const double n = z.real() * z.real() + z.imag() * z.imag(), s2 = s * s;
+  if (n < s2 * (1.0 - 1e-12)) return true;
+  if (n > s2 * (1.0 + 1e-12)) return false;
+  return std::abs(z) <= s;
+}
+
 // 1/m for the running term z^m/m!.
 inline constexpr int kMaxTerms = 201;
 inline constexpr auto inv_m = [] {
@@ -84,26 +105,96 @@ inline constexpr auto inv_m = [] {
   return t;
 }();
 
+// Adds the terms of order m of a group (coefficients c, q = z^m/m!) to its
+// sums; true when every function of the group has passed its test.
+template <int N, class C>
+[[gnu::always_inline]] inline bool add_terms(int m, cplx q, const C& c, std::array<cplx, N>& sum,
+                                             const rule& ru) {
+  bool all = m >= ru.first_tested;
+  for (int k = 0; k < N; ++k) {
+    const cplx term = c[k] * q;
+    sum[k] += term;
+    if (all) all = converged(term, sum[k], ru);
+  }
+  return all;
+}
+
 // Sums the group of N functions whose coefficients of order m are coef(m)
 // (an array of N real or complex numbers).  Returns false when the closed
 // forms must be used instead (|z| above the switch, or no convergence).
 template <int N, class Coef>
 inline bool sum_group(cplx z, const rule& ru, Coef&& coef, std::array<cplx, N>& sum) {
-  if (!(std::abs(z) <= ru.switch_at)) return false;
+  if (!within_switch(z, ru.switch_at)) return false;
+  const rule r = ru;  // a copy: the sums written below cannot alias it
   sum.fill(cplx(0.0, 0.0));
   cplx q(1.0, 0.0);  // z^m / m!
-  for (int m = 0; m <= ru.last_m; ++m) {
+  for (int m = 0; m <= r.last_m; ++m) {
     if (m > 0) q = (q * z) * inv_m[m];
-    const auto c = coef(m);
-    bool all = m >= ru.first_tested;
-    for (int k = 0; k < N; ++k) {
-      const cplx term = c[k] * q;
-      sum[k] += term;
-      if (all) all = converged(term, sum[k], ru);
-    }
-    if (all) return true;
+    if (add_terms<N>(m, q, coef(m), sum, r)) return true;
   }
   return false;
+}
+
+// One group of a joint summation: its rule, coefficients and sums, and
+// whether it is still being summed and whether it converged.
+template <int N, class Coef>
+struct group_sum {
+  rule ru;  // a copy: the sums written below cannot alias it
+  Coef coef;
+  std::array<cplx, N> sum{};
+  bool active = true, ok = false;
+
+  // Adds the term of order m (q = z^m/m!) and tests it.
+  void add(int m, cplx q) {
+    if (!active) return;
+    if (add_terms<N>(m, q, coef(m), sum, ru)) {
+      active = false;
+      ok = true;
+    } else if (m == ru.last_m) {
+      active = false;
+    }
+  }
+};
+
+// Two groups of functions of the same argument summed in one loop over the
+// powers z^m/m!: each group keeps its own rule and stops at its own term,
+// so both end with exactly the sums that sum_group gives them one at a
+// time.  The caller has checked that |z| is within both switch values.
+template <class G1, class G2>
+inline void sum_two_groups(cplx z, G1& g1, G2& g2) {
+  cplx q(1.0, 0.0);
+  for (int m = 0; g1.active || g2.active; ++m) {
+    if (m > 0) q = (q * z) * inv_m[m];
+    g1.add(m, q);
+    g2.add(m, q);
+  }
+}
+
+// Two groups of functions of one argument z, each summed by its series when
+// wanted and |z| is within its rule's switch value; ok tells which series
+// were used (the others are left to the closed forms).
+template <int N1, int N2>
+struct joint_sums {
+  std::array<cplx, N1> s1{};
+  std::array<cplx, N2> s2{};
+  bool ok1 = false, ok2 = false;
+};
+
+template <int N1, int N2, class Coef1, class Coef2>
+inline joint_sums<N1, N2> sum_joint(cplx z, bool want1, const rule& r1, Coef1 c1, bool want2,
+                                    const rule& r2, Coef2 c2) {
+  if (!want1 || !want2) {  // one group alone
+    joint_sums<N1, N2> r;
+    if (want1) r.ok1 = sum_group<N1>(z, r1, c1, r.s1);
+    if (want2) r.ok2 = sum_group<N2>(z, r2, c2, r.s2);
+    return r;
+  }
+  group_sum<N1, Coef1> g1{r1, c1};
+  group_sum<N2, Coef2> g2{r2, c2};
+  g1.active = want1 && within_switch(z, r1.switch_at);
+  g2.active = want2 && within_switch(z, r2.switch_at);
+  sum_two_groups(z, g1, g2);
+  return {g1.sum, g2.sum, g1.ok, g2.ok};
 }
 
 // ------------------------------------------------ coefficient tables

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
+#include <random>
 
 #include "bem/distance.hpp"
 #include "bem/geometry.hpp"
@@ -174,6 +176,110 @@ TEST(Eledistan, SameResultAsThePlainGridScan) {
                                       : std::sqrt(2.6 * 2.6 + 0.312 * 0.312);
       EXPECT_NEAR(d, 2 * pd / lmax, 1e-15) << kind;
     }
+  }
+}
+
+// The plain scan of every grid point in scan order, the first strict
+// minimum kept; positions summed node by node from the 1-D quadratics
+// (quadrilateral) or the six triangle functions, as the search forms them.
+void plain_scan(int nnod, const double xp[3], const double* xe, const double* ye,
+                const double* ze, double& bu, double& bv, double& bd) {
+  bool first = true;
+  auto visit = [&](double u, double v, const double x[3]) {
+    const double dx = x[0] - xp[0], dy = x[1] - xp[1], dz = x[2] - xp[2];
+    const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (first || r < bd) {
+      bd = r;
+      bu = u;
+      bv = v;
+      first = false;
+    }
+  };
+  if (nnod == 9) {
+    auto l = [](double t) {
+      return std::array<double, 3>{t * (t - 1.0) / 2.0, 1.0 - t * t, t * (t + 1.0) / 2.0};
+    };
+    double v = -1;
+    for (int i = 0; i < 201; ++i) {
+      double u = -1;
+      for (int j = 0; j < 201; ++j) {
+        const auto lu = l(u), lv = l(v);
+        double x[3] = {0, 0, 0};
+        for (int k = 0; k < 9; ++k) {
+          const double n = lu[static_cast<int>(quad9_xi[k]) + 1] * lv[static_cast<int>(quad9_eta[k]) + 1];
+          x[0] += n * xe[k];
+          x[1] += n * ye[k];
+          x[2] += n * ze[k];
+        }
+        visit(u, v, x);
+        u += 0.01;
+        if (std::fabs(u) < 9.999999747378752e-05) u = 0;
+      }
+      v += 0.01;
+      if (std::fabs(v) < 9.999999747378752e-05) v = 0;
+    }
+  } else {
+    double l2 = 0;
+    for (int i = 0; i < 201; ++i, l2 += 0.005)
+      for (double a = 0; a == 0 || a <= std::fabs(1.0010000467300415 - l2); a += 0.005) {
+        const double b = l2, c = 1.0 - a - b;
+        const double n[6] = {a * (2.0 * a - 1.0), b * (2.0 * b - 1.0), c * (2.0 * c - 1.0),
+                             4.0 * a * b, 4.0 * b * c, 4.0 * c * a};
+        double x[3];
+        const double* co[3] = {xe, ye, ze};
+        for (int q = 0; q < 3; ++q)
+          x[q] = n[0] * co[q][0] + n[1] * co[q][1] + n[2] * co[q][2] + n[3] * co[q][3] +
+                 n[4] * co[q][4] + n[5] * co[q][5];
+        visit(a, l2, x);
+      }
+  }
+}
+
+// The search skips the parts of the grid that cannot hold the nearest
+// point; over curved, skewed elements of both kinds, far from the origin
+// or not, and points on, near and far from them (over the centre of a
+// symmetric element, where many grid points tie), it must return exactly
+// the plain scan's point and distance.
+TEST(Eledistan, SameNearestPointAsThePlainScanOverManyElements) {
+  std::mt19937_64 gen(17);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int c = 0; c < 120; ++c) {
+    const int nnod = c % 2 == 0 ? 9 : 6;
+    const double shift = c % 3 == 0 ? 250.0 : 0.0, wobble = c % 4 == 0 ? 0.0 : 0.25;
+    double xe[9], ye[9], ze[9];
+    for (int k = 0; k < nnod; ++k) {
+      const double a = nnod == 9 ? quad9_xi[k] : 2 * tri6_l1[k] - 1;
+      const double b = nnod == 9 ? quad9_eta[k] : 2 * tri6_l2[k] - 1;
+      xe[k] = shift + 1.5 * a + 0.3 * b + wobble * u(gen);
+      ye[k] = -shift + b + wobble * u(gen);
+      ze[k] = wobble * (a * a - 0.5 * b) + wobble * u(gen);
+    }
+    // Near a point of the element (height 0 to 0.6), or anywhere around it.
+    double xp[3];
+    if (c % 5 == 4) {
+      xp[0] = xe[nnod - 1];
+      xp[1] = ye[nnod - 1];
+      xp[2] = ze[nnod - 1] + (wobble == 0.0 ? 0.3 : 0.0);
+    } else {
+      const int k = static_cast<int>((u(gen) + 1) * 0.5 * nnod) % nnod;
+      const double h = c % 5 < 2 ? 0.6 * (u(gen) + 1) / 2 : 3.0 * (u(gen) + 1);
+      xp[0] = xe[k] + h * u(gen);
+      xp[1] = ye[k] + h * u(gen);
+      xp[2] = ze[k] + h * u(gen);
+    }
+    double su = 0, sv = 0, sd = 0, pu = 0, pv = 0, pd = 0;
+    eledistan(nnod, xp, xe, ye, ze, su, sv, sd);
+    plain_scan(nnod, xp, xe, ye, ze, pu, pv, pd);
+    double lmax = 0;
+    const int corners[2][4] = {{1, 7, 5, 3}, {1, 3, 2, 1}};
+    const int* cc = corners[nnod == 9 ? 0 : 1];
+    for (int s = 0; s < (nnod == 9 ? 4 : 3); ++s) {
+      const int a = cc[s] - 1, b = (nnod == 9 ? cc[(s + 1) % 4] : (s == 0 ? 3 : (s == 1 ? 2 : 1))) - 1;
+      lmax = std::fmax(lmax, std::hypot(xe[a] - xe[b], ye[a] - ye[b], ze[a] - ze[b]));
+    }
+    EXPECT_EQ(su, pu) << c;
+    EXPECT_EQ(sv, pv) << c;
+    EXPECT_NEAR(sd, 2.0 * pd / lmax, 1e-14 * sd) << c;
   }
 }
 
