@@ -23,6 +23,7 @@ namespace zk {
 namespace {
 
 using cplx = std::complex<double>;
+constexpr double kPi = 3.141592653589793;
 
 struct stratum {
   double g, nu, damping, rho;
@@ -107,6 +108,50 @@ TEST(InternalPoints, FlatGroundUnderAVerticalWaveShowsTheLayeredFreeField) {
               << type << " strata " << layers << " point " << i + 1 << " component " << k + 1;
       }
     }
+  }
+}
+
+// An oblique SH wave (60 degrees from the horizontal, azimuth 30 degrees)
+// in a half-space: the incident and reflected waves of equal amplitude
+// stand vertically, so the motion at depth d is the surface motion times
+// cos(ks d sin 60), the surface motion that of a unit wave of wave number
+// ks cos 60 along the azimuth (polarised across it, horizontally); the
+// quarter model keeps its part with the symmetry signs, the mean of the
+// field and its three mirror images.
+TEST(InternalPoints, ObliqueShWaveInAHalfSpaceShowsItsFreeField) {
+  const stratum m{1.0, 0.25, 0.05, 1.0};
+  const double w = 0.8, theta = kPi / 3, phi = kPi / 6;
+  const cplx ks = m.k(true, w);
+  const auto alfa = test::impedance_signs(5);
+  test::model_spec spec;
+  spec.a0 = {w};
+  spec.media = test::solid_media(m.g, m.nu, m.damping, m.rho, "1 SH 0.0 0\n1 60.0 30.0\n");
+  spec.contour_types = {22};
+  spec.strata = "1\n1\n";
+  spec.alfa = alfa;
+  const std::vector<std::array<double, 3>> points = {{0.4, 0.7, -0.3}, {1.1, 0.2, -0.8}, {0.9, 1.3, -1.5}};
+  for (const auto& p : points) spec.internal_points.push_back({1, p[0], p[1], p[2]});
+  const std::string dir = test::run_model_in(test::flat_square(4.0, 3), spec, "points_oblique");
+  const auto v = test::read_internal_points(dir + "/model.dat.spi.txt");
+  ASSERT_EQ(v.size(), points.size());
+  auto field = [&](double x, double y, double depth) {
+    const cplx phase = std::exp(cplx(0, -1) * ks * std::cos(theta) * (std::sin(phi) * x + std::cos(phi) * y));
+    const cplx standing = std::cos(ks * std::sin(theta) * depth);
+    return std::array<cplx, 3>{std::cos(phi) * phase * standing, -std::sin(phi) * phase * standing, 0.0};
+  };
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto& p = points[i];
+    std::array<cplx, 3> expected{};
+    for (int sx : {1, -1})
+      for (int sy : {1, -1}) {
+        const auto u = field(sx * p[0], sy * p[1], -p[2]);
+        for (std::size_t k = 0; k < 3; ++k)
+          expected[k] += 0.25 * u[k] * (sy < 0 ? alfa[0][k] : 1.0) * (sx < 0 ? alfa[1][k] : 1.0);
+      }
+    const auto& u = v.at(static_cast<int>(i) + 1).u;
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_LT(std::abs(u[k] - expected[k]), 0.02 * std::max(std::abs(expected[0]), std::abs(expected[1])))
+          << "point " << i + 1 << " component " << k + 1;
   }
 }
 
