@@ -130,7 +130,9 @@ TEST(TipDisk, MeanOnTheAxisOfAVerticalPileIsDiagonalAndMatchesKelvin) {
     const double uzz = c * ((3 - 4 * kNu) * inv_r + zz), uxx = c * ((3 - 4 * kNu) * inv_r + rr / 2);
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i)
-        if (i != j) EXPECT_LT(std::abs(ub(i, j)), 1e-13 * std::abs(ub(3, 3))) << "h " << h;
+        if (i != j) {
+          EXPECT_LT(std::abs(ub(i, j)), 1e-13 * std::abs(ub(3, 3))) << "h " << h;
+        }
     EXPECT_NEAR(ub(1, 1).real(), ub(2, 2).real(), 1e-13 * uxx);
     EXPECT_NEAR(ub(3, 3).real() / uzz, 1.0, tol) << "h " << h;
     EXPECT_NEAR(ub(1, 1).real() / uxx, 1.0, tol) << "h " << h;
