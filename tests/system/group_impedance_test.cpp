@@ -63,30 +63,28 @@ cplx superposed_group_factor(const group_setup& s, double spacing, double w, boo
   return 0.5 * ((a22 - a12) / det + (a11 - a12) / det);
 }
 
-// Impedances of the single pile at the head (half a diameter below the
-// surface), head rotation held: vertical, and horizontal from the sway-
-// rocking compliance inverted.
-struct single_impedance {
-  cplx vertical, horizontal;
-};
-std::vector<single_impedance> single_pile(const group_setup& s, const std::vector<double>& a0) {
-  std::vector<single_impedance> k(a0.size());
+// Impedance of the single pile at its head (half a diameter below the
+// surface), head rotation held: vertical, or horizontal from the sway-
+// rocking compliance inverted; one per frequency.
+std::vector<cplx> single_pile(const group_setup& s, const std::vector<double>& a0, bool vertical) {
   test::ground_model m;
   m.mesh = s.ground();
   auto p = test::round_pile(test::first_line_node(m), test::first_line_node(m) + 2 * s.elements,
                             {0, 0, -s.L - 0.5}, {0, 0, -0.5}, s.d, s.ratio * s.es);
   p.head_end = test::loaded_end({});
   m.deck.piles = {p};
-  s.soil(m, a0, kVertical);
+  s.soil(m, a0, vertical ? kVertical : kAlongX);
   test::read_model(test::ground_input(m));
-  for (std::size_t i = 0; i < a0.size(); ++i)
-    k[i].vertical = 1.0 / test::head_motions(static_cast<int>(i) + 1, {{1, 3}}, {1})[0][0][2];
-  s.soil(m, a0, kAlongX);
-  test::read_model(test::ground_input(m));
+  std::vector<cplx> k;
   for (std::size_t i = 0; i < a0.size(); ++i) {
-    const auto u = test::head_motions(static_cast<int>(i) + 1, {{1, 1}, {1, 4}}, {1});
-    const cplx a = u[0][0][0], b = u[1][0][0], c = u[0][0][3], dd = u[1][0][3];
-    k[i].horizontal = dd / (a * dd - b * c);
+    const int ifr = static_cast<int>(i) + 1;
+    if (vertical) {
+      k.push_back(1.0 / test::head_motions(ifr, {{1, 3}}, {1})[0][0][2]);
+    } else {
+      const auto u = test::head_motions(ifr, {{1, 1}, {1, 4}}, {1});
+      const cplx a = u[0][0][0], b = u[1][0][0], c = u[0][0][3], d = u[1][0][3];
+      k.push_back(d / (a * d - b * c));
+    }
   }
   return k;
 }
@@ -126,7 +124,7 @@ cap_impedance group_impedance(int ifr, double w, const test::cap_deck& cap, bool
 void check_group_factors(bool vertical) {
   const group_setup s;
   const std::vector<double> a0 = {1e-3, 0.5, 1.0};
-  const auto single = single_pile(s, a0);
+  const auto single = single_pile(s, a0, vertical);
   for (double spacing : {2.0, 5.0}) {
     const double a = spacing * s.d / std::sqrt(2.0);
     test::cap_deck cap;
@@ -142,7 +140,7 @@ void check_group_factors(bool vertical) {
       SCOPED_TRACE("s/d " + std::to_string(spacing) + ", a0 " + std::to_string(a0[i]));
       const double w = a0[i] * s.vs() / s.d;
       const cap_impedance k = group_impedance(static_cast<int>(i) + 1, w, cap, vertical);
-      const cplx eta = vertical ? k.vertical / (4.0 * single[i].vertical) : k.xx / (4.0 * single[i].horizontal);
+      const cplx eta = (vertical ? k.vertical : k.xx) / (4.0 * single[i]);
       const cplx expected = superposed_group_factor(s, spacing, w, vertical);
       if (!(spacing == 2.0 && a0[i] == 1.0)) {
         EXPECT_LT(std::abs(eta - expected), 0.2 * std::abs(expected)) << eta;
