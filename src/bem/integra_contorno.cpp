@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -104,16 +103,6 @@ void scatter(bem_loop_data& d, const domain_plan& p, thread_work& w, int isim, i
            *d.xcierre, *d.bcierre, w.fsim, kflag);
 }
 
-// Negates the given arrays of the Gauss-point geometry of the three
-// regular rules of the element.
-void negate_at_gauss_points(thread_work& w, std::initializer_list<double* gp_view::*> fields) {
-  for (int npg : {10, 6, 4}) {
-    gp_view g = w.geom.rule(npg);
-    for (double* gp_view::*f : fields)
-      for (int i = 0; i < npg * npg; ++i) (g.*f)[i] = -(g.*f)[i];
-  }
-}
-
 // Negates one coordinate (0 x, 1 y) of the element copy, its nodal normals
 // and its Gauss-point geometry: the element moves to its mirror image.
 void mirror(thread_work& w, int nnod, int axis) {
@@ -121,8 +110,7 @@ void mirror(thread_work& w, int nnod, int axis) {
     (axis == 0 ? w.xe : w.ye)[k - 1] *= -1.0;
     w.vnod(k, axis + 1) *= -1.0;
   }
-  if (axis == 0) negate_at_gauss_points(w, {&gp_view::gx, &gp_view::gnx});
-  else negate_at_gauss_points(w, {&gp_view::gy, &gp_view::gny});
+  mirror_rules(w.geom, axis);
 }
 
 void to_image(thread_work& w, int nnod, int isim) {
@@ -270,7 +258,7 @@ void integrate_contour(bem_loop_data& d, const domain_plan& p, thread_work& w, i
     w.vnod.zero();
     etanodo(nnod, w.xe, w.ye, w.ze, w.vnod.data());
     if (iori == 1) {
-      negate_at_gauss_points(w, {&gp_view::gnx, &gp_view::gny, &gp_view::gnz});
+      reverse_rule_normals(w.geom);
       for (int k = 1; k <= nnod; ++k)
         for (int m = 1; m <= 3; ++m) w.vnod(k, m) = -w.vnod(k, m);
     }
