@@ -242,6 +242,27 @@ gp_view elem_geom::rule(int npg) {
 }
 
 namespace {
+
+void negate_at_gauss_points(elem_geom& geom, std::initializer_list<double* gp_view::*> fields) {
+  for (int npg : {10, 6, 4}) {
+    gp_view g = geom.rule(npg);
+    for (double* gp_view::*f : fields)
+      for (int i = 0; i < npg * npg; ++i) (g.*f)[i] = -(g.*f)[i];
+  }
+}
+
+}  // namespace
+
+void mirror_rules(elem_geom& g, int axis) {
+  if (axis == 0)
+    negate_at_gauss_points(g, {&gp_view::gx, &gp_view::gnx});
+  else
+    negate_at_gauss_points(g, {&gp_view::gy, &gp_view::gny});
+}
+
+void reverse_rule_normals(elem_geom& g) { negate_at_gauss_points(g, {&gp_view::gnx, &gp_view::gny, &gp_view::gnz}); }
+
+namespace {
 // Position and unit normal of Gauss point p.
 void store_point(gp_view& g, int p, const double x[3], const double vn[3]) {
   g.gx[p] = x[0];

@@ -97,6 +97,13 @@ void c_etaxja(const double* xe, const double* ye, const double* ze, gp_view g, c
 // other than 6 or 9.
 void etaxjadp(int nnod, const double* xe, const double* ye, const double* ze, elem_geom& g);
 
+// The geometry of the three regular rules of an element carried into a
+// symmetry image or reversed, in place: mirror_rules negates coordinate
+// `axis` (0 x, 1 y) and the same normal component at every Gauss point;
+// reverse_rule_normals negates every normal (a contour seen reversed).
+void mirror_rules(elem_geom& g, int axis);
+void reverse_rule_normals(elem_geom& g);
+
 // Unit normals at the element nodes: vnod(k, m), k = 1..9, m = 1..3 stored
 // column-major as vnod[(m-1)*9 + k-1]; rows beyond nnod are zero.
 void etanodo(int nnod, const double* xe, const double* ye, const double* ze, double vnod[27]);

@@ -32,7 +32,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -125,16 +124,6 @@ void integrate_off_element(const domain_plan& p, thread_work& w, element_image& 
   }
 }
 
-// Negates the given arrays of the Gauss-point geometry of the three
-// regular rules of the element.
-void negate_at_gauss_points(element_image& e, std::initializer_list<double* gp_view::*> fields) {
-  for (int npg : {10, 6, 4}) {
-    gp_view g = e.geom.rule(npg);
-    for (double* gp_view::*f : fields)
-      for (int i = 0; i < npg * npg; ++i) (g.*f)[i] = -(g.*f)[i];
-  }
-}
-
 // Negates one coordinate (0 x, 1 y) of the element copy, its nodal normals
 // and its Gauss-point geometry: the element moves to its mirror image.
 void mirror(element_image& e, int nnod, int axis) {
@@ -142,8 +131,7 @@ void mirror(element_image& e, int nnod, int axis) {
     (axis == 0 ? e.xe : e.ye)[k - 1] *= -1.0;
     e.vnod(k, axis + 1) *= -1.0;
   }
-  if (axis == 0) negate_at_gauss_points(e, {&gp_view::gx, &gp_view::gnx});
-  else negate_at_gauss_points(e, {&gp_view::gy, &gp_view::gny});
+  mirror_rules(e.geom, axis);
 }
 
 // The element in its own position (normals reversed on a contour listed
@@ -157,7 +145,7 @@ void place_element(thread_work& w, int iel, int iori) {
   e.vnod.zero();
   etanodo(nnod, e.xe, e.ye, e.ze, e.vnod.data());
   if (iori == 1) {
-    negate_at_gauss_points(e, {&gp_view::gnx, &gp_view::gny, &gp_view::gnz});
+    reverse_rule_normals(e.geom);
     for (int k = 1; k <= nnod; ++k)
       for (int m = 1; m <= 3; ++m) e.vnod(k, m) = -e.vnod(k, m);
   }

@@ -2,6 +2,7 @@
 // of every domain: node ranges, end flags and end coordinates; for piles
 // their section properties, end conditions and couplings; for known loads
 // with internal collocation points, those points.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,8 @@ void read_internal_collocation_points(reader_state& s) {
   std::vector<char> taken(cm.nnmax + 1, 0);
   for (int p = 1; p <= cm.npaci; ++p) {
     s.r.read(cm.nodopaci(p), cm.xpaci(p, 1), cm.xpaci(p, 2), cm.xpaci(p, 3));
+    for (int k = 1; k <= 3; ++k)
+      require_real(std::isfinite(cm.xpaci(p, k)), "PUNTOS DE COLOCACION INTERNOS", "XPACI", cm.xpaci(p, k));
     const int node = cm.nodopaci(p);
     require_in(node, cm.nmaxnmec + 1, cm.nnmax, "PUNTOS DE COLOCACION INTERNOS", "NODO");
     require(!taken[node], "PUNTOS DE COLOCACION INTERNOS", "NODO REPETIDO", node);
@@ -285,6 +288,17 @@ void read_load_lines(reader_state& s) {
     fio::print("ERROR EN FICHERO DE ENTRADA: SIN TERRENO SOLO SE ADMITEN PILOTES, HAYLC=", cm.haylc);
     stop_run();
   }
+  // A point source, and internal collocation points, carry no domain of
+  // their own: with several domains they would be written into every
+  // domain's equations with that domain's material.
+  if (cm.haylc == fuente_puntual) {
+    require(cm.ndom == 1, "FUENTE PUNTUAL", "NDOM", cm.ndom);
+    // Its displacement field is that of a solid: a medium with fewer than
+    // three equations per node has no rows for it.
+    require(cm.ktdom(1) == viscoelastico || cm.ktdom(1) == poroelastico, "FUENTE PUNTUAL", "KTDOM", cm.ktdom(1));
+  }
+  if (cm.haylc == cargas_lineales_pci)
+    require(cm.ndom == 1, "PUNTOS DE COLOCACION INTERNOS", "NDOM", cm.ndom);
   if (has_load_lines()) read_line_sections(s);
 }
 

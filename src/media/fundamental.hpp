@@ -23,6 +23,13 @@ using vec2c = fmat<cplx, 2>;
 void fundex(cplx xnu_d, cplx ge_d, const vec3c& xkd, const mat3r& delta, blk4& ufs,
             double xc, double yc, double zc, double xf, double yf, double zf);
 
+// The two scalar parts of the viscoelastic displacement kernel,
+// U*(i, j) = (psi delta_ij - chi d_i d_j) / (4 pi mu) with d = field point
+// minus source point (not normalised): psi, and chi already divided by r^2.
+// Same series and closed forms as fundex; ge_d and delta are not used.
+void fundex_partes(cplx xnu_d, cplx ge_d, const vec3c& xkd, const mat3r& delta, cplx& chi, cplx& psi,
+                   double xc, double yc, double zc, double xf, double yf, double zf);
+
 // Viscoelastic traction kernel T* and its split T* = treg + ts1 + ts2.
 void fundlo(cplx xnu_d, const vec3c& xkd, const mat3r& delta, blk4& tfs, mat3c& ts1,
             mat3c& ts2, mat3c& treg, double xc, double yc, double zc, const vec3r& vn,

@@ -153,6 +153,18 @@ void fundex(cplx xnu_d, cplx ge_d, const vec3c& xkd, const mat3r& delta, blk4& u
                             [&ufs](int i, int j) -> cplx& { return ufs(i, j); });
 }
 
+// The scalar parts alone, for integrands that form the tensor themselves:
+// psi, and chi over r^2 (it multiplies the unnormalised d_i d_j).
+void fundex_partes(cplx xnu_d, cplx /*ge_d*/, const vec3c& xkd, const mat3r& /*delta*/, cplx& chi, cplx& psi,
+                   double xc, double yc, double zc, double xf, double yf, double zf) {
+  const viscoelastic_medium m(xnu_d, xkd);
+  const source_field g(xc, yc, zc, xf, yf, zf);
+  const viscoelastic_waves w(m, g.r, true, false);
+  const psi_chi pc = viscoelastic_psi_chi(m, w, g.r);
+  psi = pc.psi;
+  chi = pc.chi / (g.r * g.r);
+}
+
 void fundlo(cplx xnu_d, const vec3c& xkd, const mat3r& delta, blk4& tfs, mat3c& ts1, mat3c& ts2,
             mat3c& treg, double xc, double yc, double zc, const vec3r& vn, double xf, double yf,
             double zf) {

@@ -269,6 +269,12 @@ void instrato_s_ang(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti) {
   }
 }
 
+void oblique_field_at(int idom, int h, double x, double y, double z, fmat<cplx, 3>& up) {
+  const wave_system w = make_wave_system(std::string_view(cm.tipoonda), cm.angtheta(h), cm.angphi(h), half_space_of(idom));
+  const node_field f = evaluate(w, symmetry_selection(), x, y, z - surface_level());
+  for (int q = 1; q <= 3; ++q) up(q) = f.u[q - 1];
+}
+
 void rayvel(double rnu, double& crs) {
   // Single-precision constants of the closed form, widened to double.
   constexpr double a1 = 0.23691792786121368, a2 = 0.5939211249351501, a3 = 0.2630820572376251;

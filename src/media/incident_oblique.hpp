@@ -20,6 +20,10 @@ using wave_vectors = fmat<cplx, 3, 3>;  // (component, wave)
 // x component stops the run with " ERROR EN LA MATRIZ ALFA" (status 1).
 void instrato_s_ang(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti);
 
+// Displacement (x, y, z) of hypothesis h of the half-space field of domain
+// idom at the point (x, y, z).
+void oblique_field_at(int idom, int h, double x, double y, double z, fmat<cplx, 3>& up);
+
 // Adds to pg and dg the local vectors pl and dl turned about the vertical by
 // the azimuth phi (radians): local y becomes (sin phi, cos phi, 0), local x
 // becomes (cos phi, -sin phi, 0).

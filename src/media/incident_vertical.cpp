@@ -141,12 +141,14 @@ void instrato_s(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti) {
   }
 }
 
-void instrato_s_punta(int idom, fmat<cplx, 3>& up, int nodo) {
+void instrato_s_punta(int idom, fmat<cplx, 3>& up, int nodo) { vertical_field_at(idom, cm.z(nodo), up); }
+
+void vertical_field_at(int idom, double z, fmat<cplx, 3>& up) {
   up.zero();
   vertical_wave t;
   stratum_field f;
   if (!domain_field(idom, t, f)) return;
-  up(t == vertical_wave::sh ? 2 : 3) = evaluate(f, cm.z(nodo)).u;
+  up(t == vertical_wave::sh ? 2 : 3) = evaluate(f, z).u;
 }
 
 void check_strata() {

@@ -24,6 +24,10 @@ void instrato_s(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti);
 // inside parallel loops.
 void instrato_s_punta(int idom, fmat<cplx, 3>& up, int nodo);
 
+// Free-field displacement (x, y, z) of domain idom at the level z (the same
+// at every point of that level).  Pure: safe inside parallel loops.
+void vertical_field_at(int idom, double z, fmat<cplx, 3>& up);
+
 // Check made at the end of input: under vertical incidence every domain that
 // carries an incident wave must be one of the listed strata, and oblique
 // incidence needs a list (its first stratum gives the free-surface level).

@@ -87,9 +87,10 @@ void reaccionencabeza(int idom, int il, const arr1<cplx>& u1, const arr1<cplx>& 
                       const arr1<cplx>& u3, const arr1<cplx>& q1, const arr1<cplx>& q2,
                       const arr1<cplx>& q3, const arr1<cplx>& rot1, const arr1<cplx>& rot2,
                       fmat<cplx, 13>& fe);
-// ---- internal points (see results/pending_results.cpp)
+// ---- internal points
 
-// Displacements at the internal points, computed and written to their file.
+// Displacements at the internal points, computed from the boundary
+// solution and written to their file (".spi.txt").
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
                const arr1<cplx>& t1, const arr1<cplx>& t2, const arr1<cplx>& t3,
                const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3, int ifr);

@@ -27,6 +27,7 @@
 #include "bem/simetria.hpp"
 #include "model/fio.hpp"
 #include "model/stop.hpp"
+#include "system/collocation_walk.hpp"
 #include "system/integra_lineas.hpp"
 #include "system/load_line_stages.hpp"
 #include "system/simetria_p.hpp"
@@ -163,32 +164,13 @@ bool joined(int il, int jl) {
 }
 
 void load_line_node_pass(line_loop& p, line_work& w) {
-  const bool tip_load = cm.flag_cargaenpunta != desactivada;
-  for (int jl = cm.nlcid(p.idom); jl <= cm.nlcfd(p.idom); ++jl) {
-    const int tip = cm.nnlci(jl);
-    int kpunta = (!tip_load && cm.acoplam(tip) == 0) ? 1 : 0;
-    const bool on_axis = (jl == w.il && w.isim == 1) || joined(w.il, jl);
-    const int first = tip + (cm.nncsi(jl) != 0 ? 1 : 0);
-    const int last = cm.nnlcf(jl) - (cm.nncs(jl) != 0 ? 1 : 0);
-    for (int nodo = first; nodo <= last; ++nodo) {
-      if (w.nbander[nodo]) continue;
-      w.nbander[nodo] = 1;
-      for (;;) {
-        double xp[3];
-        obtener_colocacion(xp, jl, nodo, kpunta);
-        if (on_axis)
-          intufi_int(p.idom, w.xe, w.ye, w.ze, xp, w.gli, w.il);
-        else
-          intufi_ext(p.idom, w.xe, w.ye, w.ze, xp, w.gli);
-        // At a free tip with the tip load in use the first point is that of
-        // the tip-load equations; the tip's own equations follow.
-        const bool tip_load_rows = nodo == tip && kpunta == 0 && tip_load;
-        add_block(p, w, 0, nodo, tip_load_rows ? 1 : 0);
-        if (!tip_load_rows) break;
-        kpunta = 1;
-      }
-    }
-  }
+  for_each_line_point(p.idom, w.nbander, [&](int jl, int nodo, const double* xp, bool tip_load_rows) {
+    if ((jl == w.il && w.isim == 1) || joined(w.il, jl))
+      intufi_int(p.idom, w.xe, w.ye, w.ze, xp, w.gli, w.il);
+    else
+      intufi_ext(p.idom, w.xe, w.ye, w.ze, xp, w.gli);
+    add_block(p, w, 0, nodo, tip_load_rows ? 1 : 0);
+  });
 }
 
 void collocate_all(line_loop& p, line_work& w) {
@@ -207,24 +189,10 @@ void integrate_element(line_loop& p, line_work& w) {
     w.ye[k] = cm.y(w.ni + k);
     w.ze[k] = cm.z(w.ni + k);
   }
-  const bool on_x0 = std::fabs(w.xe[0]) < kTolPlane, on_y0 = std::fabs(w.ye[0]) < kTolPlane;
-  w.isim = 1;
-  collocate_all(p, w);
-  if (!on_x0) {
-    for (double& v : w.xe) v = -v;
-    w.isim = 2;
+  for_each_line_image(w.xe, w.ye, kTolPlane, [&](int isim) {
+    w.isim = isim;
     collocate_all(p, w);
-  }
-  if (!on_y0) {
-    for (double& v : w.ye) v = -v;
-    w.isim = 3;
-    collocate_all(p, w);
-  }
-  if (!on_x0 && !on_y0) {
-    for (double& v : w.xe) v = -v;
-    w.isim = 4;
-    collocate_all(p, w);
-  }
+  });
 }
 
 // Elements of line il: one per pair of nodes after the tip while a third

@@ -42,6 +42,22 @@ double telles_parameter(double dnorm) {
 
 }  // namespace
 
+bool on_element_axis(const double xe[3], const double ye[3], const double ze[3], const double xp[3]) {
+  constexpr double kTol = static_cast<double>(1e-6f);
+  const double p1[3] = {xe[0], ye[0], ze[0]}, p3[3] = {xe[2], ye[2], ze[2]};
+  const double L = distance(p3, p1);
+  double u[3], rel[3], h = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    u[i] = (p3[i] - p1[i]) / L;
+    rel[i] = xp[i] - p1[i];
+    h += rel[i] * u[i];
+  }
+  if (!(h >= 0.0 && h <= L)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(rel[i] - h * u[i]) < kTol)) return false;
+  return true;
+}
+
 void intufi_ext(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
                 gli_block& gli) {
   if (cm.ktdom(idom) != viscoelastico) stop_run({fio::record("ERROR. MEDIO NO ELASTICO")});

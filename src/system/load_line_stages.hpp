@@ -10,11 +10,17 @@ namespace zk {
 void assemble_ui(int idom, const farray<cplx, 2>& ui, farray<cplx, 2>& bmat);
 // Load-line parallel loop of domain idom.
 void integra_lineas(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci, const farray<int, 1>& necci);
-// Pile-tip load terms of the load lines of domain idom.
-void tip_load_terms(int idom, farray<cplx, 2>& amat, const fmat<cplx, 3>& xkd);
-// Point source, known line loads and internal collocation points.
-void point_source(farray<cplx, 2>& amat, farray<cplx, 2>& bmat);
-void known_line_loads(farray<cplx, 2>& amat, farray<cplx, 2>& bmat);
+// Pile-tip load terms of the load lines of domain idom (xkd: its wave
+// numbers); npcci, necci flag the nodes whose collocation point is moved
+// and the elements that hold such points.
+void tip_load_terms(int idom, farray<cplx, 2>& amat, const fmat<cplx, 3>& xkd, const farray<int, 1>& npcci,
+                    const farray<int, 1>& necci);
+// Point source, known line loads (with the internal collocation points)
+// and the unit free term of the internal collocation points.
+void point_source(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, const farray<int, 1>& npcci,
+                  const farray<int, 1>& necci);
+void known_line_loads(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, const farray<int, 1>& npcci,
+                      const farray<int, 1>& necci);
 void internal_point_diagonal(farray<cplx, 2>& amat);
 // Pile elements of one load line and their coupling to the soil.
 void pile_elements(int l, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<int, 1>& nnflag);

@@ -55,6 +55,26 @@ void point_terms(farray<cplx, 2>& amat, int row, int n, double nu, double na, do
   amat(row + 1, s + 4) = nt_half_l;
 }
 
+// The five degrees of freedom of end node n (x, y, z, dux/dz, duy/dz) of
+// line il at a point inside its element, with the weights coef, into rows
+// row, row + 1, row + 2 (x, y and z of the point): an unknown (code
+// incognita) takes its column, in order among the node's unknowns; a
+// prescribed value, vcclc(il, first_slot + g - 1), goes to the right-hand
+// side.
+void end_point_terms(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int row, int n, const double coef[5],
+                     const farray<int, 2>& code, int il, int first_slot) {
+  const int rows[5] = {row, row + 1, row + 2, row, row + 1};
+  int m = 0;
+  for (int g = 1; g <= 5; ++g) {
+    if (code(il, g) == incognita) {
+      amat(rows[g - 1], cm.icolumu(n) + m) = coef[g - 1];
+      ++m;
+    } else {
+      add_to_every_hypothesis(bmat, rows[g - 1], -coef[g - 1] * cm.vcclc(il, first_slot + g - 1));
+    }
+  }
+}
+
 [[noreturn]] void coupling_on_mesh_node(const char* second_line) {
   fio::print("OJO\xA1\xA1 SE ESCRIBE ECUACION DE ACOPLAMIENTO\xA1");
   fio::print(second_line);
@@ -97,7 +117,13 @@ void assemble_phi_2(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int np
   }
   const int t = cm.nnlci(il), b = cm.ifila(t, 1) - 3 * npa;
   const pile_point_shapes& n = npa == 0 ? kTipPoint : kTipLoadPoint;
-  point_terms(amat, b, t, n.nu1, n.na1, n.nt1 * xl / 2, true);
+  if (cm.acoplam(t) == 0 && cm.ncclcni(il) != libre) {
+    // A tip whose condition prescribes some of its degrees of freedom.
+    const double coef[5] = {n.nu1, n.nu1, n.na1, n.nt1 * xl / 2, n.nt1 * xl / 2};
+    end_point_terms(amat, bmat, b, t, coef, cm.kodepni, il, 1);
+  } else {
+    point_terms(amat, b, t, n.nu1, n.na1, n.nt1 * xl / 2, true);
+  }
   point_terms(amat, b, t + 1, n.nu2, n.na2, 0.0, false);
   const int h = cm.nnlcf(il);
   const bool single_element_held_head = t >= h - 2 && cm.acoplam(h) < 1 && cm.ncclcnf(il) != libre;
@@ -105,16 +131,7 @@ void assemble_phi_2(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int il, int np
   if (single_element_held_head && cm.ncclcnf(il) == por_gdl) {
     // The head of a one-element line is the element's third node.
     const double coef[5] = {n.nu3, n.nu3, n.na3, nt3, nt3};
-    const int row[5] = {b, b + 1, b + 2, b, b + 1};
-    int m = 0;
-    for (int g = 1; g <= 5; ++g) {
-      if (cm.kodepnf(il, g) == incognita) {
-        amat(row[g - 1], cm.icolumu(t + 2) + m) = coef[g - 1];
-        ++m;
-      } else {
-        add_to_every_hypothesis(bmat, row[g - 1], -coef[g - 1] * cm.vcclc(il, 8 + g));
-      }
-    }
+    end_point_terms(amat, bmat, b, t + 2, coef, cm.kodepnf, il, 9);
     return;
   }
   if (single_element_held_head && cm.ncclcnf(il) == encepado && cm.condensar(il) != referencia) {
@@ -144,10 +161,12 @@ void assemble_phi_3(farray<cplx, 2>& amat, farray<cplx, 2>& /*bmat*/, int il, do
 }
 
 void assemble_cp(farray<cplx, 2>& amat, int il) {
-  const int t = cm.nnlci(il), h = cm.ifila(t, 2), s = cm.icolum(t);
-  amat(h, s - 3) = cplx(1.0, 0.0);
-  amat(h + 1, s - 2) = cplx(1.0, 0.0);
-  amat(h + 2, s - 1) = cplx(1.0, 0.0);
+  // The force equation of each tip translation that is solved for; a
+  // prescribed translation has none (the tip force there is a reaction).
+  const int t = cm.nnlci(il), s = cm.icolum(t);
+  const pile_dof_map m = element_dof_map(il, t, false);
+  for (int d = 1; d <= 3; ++d)
+    if (m.ifijo(d) == 0) amat(m.row(d), s - 4 + d) = cplx(1.0, 0.0);
 }
 
 // The head of a pile condensed into a rigid cap has no displacement unknowns
@@ -170,7 +189,12 @@ void soil_coupling(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<
   const int t = cm.nnlci(il), h = cm.nnlcf(il);
   const bool tip_coupled = cm.acoplam(t) != 0;
   bool tip_done = false, head_done = false;
-  if (tip_coupled || (cm.nencsi(il) == 1 && cm.ncclcni(il) == libre)) {
+  // The tip's soil equations are collocated inside the first element when
+  // the tip is coupled, when a free tip lies on a boundary element, and,
+  // with the tip load in use, when the tip's translations are held.
+  const bool tip_load = cm.flag_cargaenpunta != desactivada;
+  if (tip_coupled || (cm.nencsi(il) == 1 && cm.ncclcni(il) == libre) ||
+      (tip_load && tip_translations_held(cm.ncclcni(il)))) {
     assemble_phi_2(amat, bmat, il, 0, xl1);
     tip_done = true;
   }
@@ -194,7 +218,7 @@ void soil_coupling(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<
     fio::print("NO IMPLEMENTADO CORRECTAMENTE");
     stop_run();
   }
-  if (cm.flag_cargaenpunta != desactivada) {
+  if (tip_load) {
     assemble_cp(amat, il);
     assemble_phi_2(amat, bmat, il, 1, xl1);
   }

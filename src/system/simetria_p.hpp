@@ -1,6 +1,8 @@
 // Sign factors of a load-line element (or a pile tip) in a symmetry image.
 #pragma once
 
+#include <cmath>
+
 #include "model/farray.hpp"
 
 namespace zk {
@@ -13,5 +15,33 @@ namespace zk {
 // 1e-6).  Any other isim leaves fsp untouched.
 void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<double, 2, 4>& alfa,
                 fmat<double, 3, 4>& fsp);
+
+// The symmetry images in which a load-line element (or a pile tip) differs
+// from itself: body(isim) for image 1 with the element as given, then,
+// moving the element cumulatively, image 2 (x negated), 3 (x and y
+// negated) and 4 (y negated).  An element whose first node lies within tol
+// of a plane of symmetry is its own mirror in that plane: image 2 (plane
+// x = 0) or image 3 (plane y = 0) is skipped, and image 4 with either.
+// xe, ye end in the position of the last image taken.
+template <class F>
+void for_each_line_image(double xe[3], double ye[3], double tol, F&& body) {
+  const bool on_x0 = std::fabs(xe[0]) < tol, on_y0 = std::fabs(ye[0]) < tol;
+  auto negate = [](double v[3]) {
+    for (int k = 0; k < 3; ++k) v[k] = -v[k];
+  };
+  body(1);
+  if (!on_x0) {
+    negate(xe);
+    body(2);
+  }
+  if (!on_y0) {
+    negate(ye);
+    body(3);
+  }
+  if (!on_x0 && !on_y0) {
+    negate(xe);
+    body(4);
+  }
+}
 
 }  // namespace zk

@@ -71,7 +71,7 @@ void ground_domains(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr, bem_l
     if (lines) integra_lineas(idom, amat, npcci, necci);
     fmat<cplx, 3> xkd;
     for (int k = 1; k <= 3; ++k) xkd(k) = cm.xk(k, idom);
-    if (lines && cm.flag_cargaenpunta != desactivada) tip_load_terms(idom, amat, xkd);
+    if (lines && cm.flag_cargaenpunta != desactivada) tip_load_terms(idom, amat, xkd, npcci, necci);
   }
 }
 
@@ -128,13 +128,13 @@ void sistema_s(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr) {
     ground_domains(amat, bmat, ifr, d, ui, ti, npcci, necci);
     switch (cm.haylc) {
       case fuente_puntual:
-        point_source(amat, bmat);
+        point_source(amat, bmat, npcci, necci);
         break;
       case cargas_lineales:
-        known_line_loads(amat, bmat);
+        known_line_loads(amat, bmat, npcci, necci);
         break;
       case cargas_lineales_pci:
-        known_line_loads(amat, bmat);
+        known_line_loads(amat, bmat, npcci, necci);
         internal_point_diagonal(amat);
         break;
       case pilotes:

@@ -208,6 +208,16 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"pile_in_mesh.dat", 26, "6 8", kErr + "NODOS DE LINEA DE CARGA: NNLCI =           6"},
       {"loads_collocation.dat", 37, "6 0.5 0.5 -2.0", kErr + "PUNTOS DE COLOCACION INTERNOS: NODO =           6"},
       {"loads_collocation.dat", 38, "201 0.5 0.5 -3.0", kErr + "PUNTOS DE COLOCACION INTERNOS: NODO REPETIDO =         201"},
+      // A point source or internal collocation points carry no domain: one
+      // domain only, and a point source needs a solid.
+      {"interface_two_domains.dat", 33, "3", kErr + "FUENTE PUNTUAL: NDOM =           2"},
+      {"interface_two_domains.dat", 33, "4", kErr + "PUNTOS DE COLOCACION INTERNOS: NDOM =           2"},
+      {"water_triangle.dat", 27, "3", kErr + "FUENTE PUNTUAL: KTDOM =           3"},
+      // Coordinates and forces that are not finite numbers.
+      {"loads_collocation.dat", 37, "201 0.5 nan -2.0", kErr + "PUNTOS DE COLOCACION INTERNOS: XPACI = " + std::string(22, ' ') + "NaN"},
+      {"loads_collocation.dat", 45, "1 0.3 0.3 -inf", kErr + "PUNTOS INTERNOS: XPI = " + std::string(16, ' ') + "-Infinity"},
+      {"visco_triangle.dat", 23, "3\n-1\n0.0 inf -1.0\n(0,0)\n(0,0)\n(1,0)", kErr + "FUENTE PUNTUAL: COORCIP = " + std::string(17, ' ') + "Infinity"},
+      {"visco_triangle.dat", 23, "3\n-1\n0.0 0.0 -1.0\n(0,0)\n(0,0)\n(1,nan)", kErr + "FUENTE PUNTUAL: VCIP = " + std::string(22, ' ') + "NaN"},
       {"pile_cap_building.dat", 51, "0 0", kErr + "PILOTES DEL ENCEPADO: PILOTE SIN CONDICION DE CABEZA 4 =           2"},
       {"pile_cap_building.dat", 56, "1", kErr + "ENCEPADOS RIGIDOS: NMAXPENCRIG =           1"},
       {"pile_cap_building.dat", 57, "1 1", kErr + "PILOTES DEL ENCEPADO: NPENCRIG =           1"},

@@ -24,6 +24,7 @@ constexpr double kMu = 3.0e7, kNu = 0.3;
 using vec = std::array<double, 3>;
 
 vec add(vec a, vec b, double s = 1.0) { return {a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2]}; }
+vec cross(vec a, vec b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
 vec unit(vec a) {
   const double n = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
   return {a[0] / n, a[1] / n, a[2] / n};
@@ -304,6 +305,35 @@ TEST(IntufiInt, InclinedPileGivesTheRotatedIntegrals) {
           scale = std::max(scale, std::abs(v));
         }
     EXPECT_LT(err, 1e-12 * scale);
+  }
+}
+
+// A point lies on an element's axis when it is on the chord (within the
+// single-precision 1e-6 in every component) between the end nodes, ends
+// included; for a vertical element that is |x - x1|, |y - y1| < 1e-6 and
+// z1 <= z <= z3.
+TEST(LoadLineAxis, PointOnTheChordBetweenTheEnds) {
+  const vec dir = unit({0.6, -0.3, 0.74});
+  const vec p1 = {1.0, 2.0, -6.0}, p3 = add(p1, dir, 2.0);
+  const vec normal = unit(cross(dir, {0, 0, 1}));
+  const struct {
+    vec p1, p3, xp;
+    bool on;
+  } cases[] = {
+      {p1, p3, add(p1, dir, 0.7), true},
+      {p1, p3, p1, true},
+      {p1, p3, p3, true},
+      {p1, p3, add(add(p1, dir, 0.7), normal, 5e-7), true},
+      {p1, p3, add(add(p1, dir, 0.7), normal, 2e-6), false},
+      {p1, p3, add(p1, dir, 2.01), false},
+      {p1, p3, add(p1, dir, -0.01), false},
+      {{0.5, 0.5, -4.0}, {0.5, 0.5, -3.0}, {0.5 + 9e-7, 0.5 - 9e-7, -3.5}, true},
+      {{0.5, 0.5, -4.0}, {0.5, 0.5, -3.0}, {0.5 + 1.1e-6, 0.5, -3.5}, false},
+      {{0.5, 0.5, -4.0}, {0.5, 0.5, -3.0}, {0.5, 0.5, -3.0 + 1e-9}, false},
+  };
+  for (const auto& c : cases) {
+    const element e(c.p1, c.p3);
+    EXPECT_EQ(on_element_axis(e.xe, e.ye, e.ze, c.xp.data()), c.on) << c.xp[0] << " " << c.xp[1] << " " << c.xp[2];
   }
 }
 

@@ -263,6 +263,11 @@ struct model_spec {
   int nnmax = 0;                  // node bound; 0: the mesh's node count (raise it for load-line nodes)
   std::string load_lines = "0\n";  // load-line mode and its records (pile_decks.hpp writes piles)
   std::string loads;              // records after the output nodes: known loads or point source
+  struct internal_point {
+    int domain;
+    double x, y, z;
+  };
+  std::vector<internal_point> internal_points;
 };
 
 // A plain viscoelastic domain, with the incident-wave records that follow
@@ -344,7 +349,8 @@ inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
     for (int n : m.output_nodes) f << n << "\n";
   }
   f << m.loads;
-  f << "0\n";  // no internal points
+  f << m.internal_points.size() << "\n";
+  for (const auto& p : m.internal_points) f << p.domain << " " << p.x << " " << p.y << " " << p.z << "\n";
   return f.str();
 }
 

@@ -215,6 +215,70 @@ TEST(AssembleCp, TipLoadUnknownsInTheTipForceEquations) {
   expect_only(s.a, {{{h, c - 3}, 1.0}, {{h + 1, c - 2}, 1.0}, {{h + 2, c - 1}, 1.0}}, "amat");
 }
 
+// A tip that prescribes some of its degrees of freedom (by degree of
+// freedom, or held): at the moved point each unknown takes its column in
+// order and each prescribed value goes to every right-hand side; the
+// middle and third nodes are written as for a free tip.
+TEST(AssemblePhi2, TipWithPrescribedDegreesOfFreedom) {
+  test::hand_line line;
+  const double L = 2.0;
+  struct tip_case {
+    const char* name;
+    int condition, npa;
+    std::array<int, 5> code;
+  } cases[] = {{"by degree of freedom, tip-load rows", por_gdl, 1, {0, 1, 1, 0, 1}},
+               {"pinned, soil rows", articulada, 0, {0, 0, 0, 1, 1}},
+               {"clamped to the free field, soil rows", empotrada_campo, 0, {0, 0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    line.build();
+    cm.ncclcni(1) = c.condition;
+    for (int g = 1; g <= 5; ++g) {
+      cm.kodepni(1, g) = c.code[static_cast<std::size_t>(g - 1)];
+      cm.vcclc(1, g) = g <= 3 || c.condition == por_gdl ? cplx(g, 2 * g) : cplx{};
+    }
+    system_t s;
+    assemble_phi_2(s.a, s.b, 1, c.npa, L);
+    const test::pile_shapes_at n(c.npa == 0 ? test::kXiTip : test::kXiTipLoad);
+    const int b = cm.ifila(1, 1) - 3 * c.npa;
+    const double coef[5] = {n.nu[0], n.nu[0], n.na[0], n.nt[0] * L / 2, n.nt[0] * L / 2};
+    const int row[5] = {b, b + 1, b + 2, b, b + 1};
+    entries ea, eb;
+    int m = 0;
+    for (int g = 1; g <= 5; ++g) {
+      if (c.code[static_cast<std::size_t>(g - 1)] == incognita) {
+        ea[{row[g - 1], cm.icolumu(1) + m++}] = coef[g - 1];
+      } else {
+        for (int j = 1; j <= cm.nhip; ++j) eb[{row[g - 1], j}] += -coef[g - 1] * cm.vcclc(1, g);
+      }
+    }
+    for (int k : {2, 3}) {
+      const int col = cm.icolumu(k);
+      ea[{b, col}] = n.nu[k - 1];
+      ea[{b + 1, col + 1}] = n.nu[k - 1];
+      ea[{b + 2, col + 2}] = n.na[k - 1];
+    }
+    ea[{b, cm.icolumu(3) + 3}] = n.nt[1] * L / 2;
+    ea[{b + 1, cm.icolumu(3) + 4}] = n.nt[1] * L / 2;
+    for (auto it = eb.begin(); it != eb.end();) it = it->second == cplx{} ? eb.erase(it) : std::next(it);
+    expect_only(s.a, ea, "amat");
+    expect_only(s.b, eb, "bmat");
+  }
+}
+
+// A tip translation that is prescribed has no force equation: its
+// tip-load unknown enters none.
+TEST(AssembleCp, PrescribedTipTranslationHasNoForceEquation) {
+  test::hand_line line;
+  line.build();
+  cm.ncclcni(1) = por_gdl;
+  cm.kodepni(1, 1) = desplazamiento;
+  system_t s;
+  assemble_cp(s.a, 1);
+  const int h = cm.ifila(1, 2), c = cm.icolum(1);
+  expect_only(s.a, {{{h, c - 2}, 1.0}, {{h + 1, c - 1}, 1.0}}, "amat");
+}
+
 TEST(AssemblePhi2Death, OnlyTheTwoPointsExist) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   test::hand_line line;
@@ -280,6 +344,23 @@ TEST(SoilCoupling, WhichEquationsEachLineReceives) {
     EXPECT_EQ(s.a(cm.ifila(1, 2), cm.icolum(1) - 3), cplx{});
     for (int d = 0; d < 3; ++d) EXPECT_EQ(s.a(cm.ifila(3, 1) + d, cm.icolumu(3) + d), cplx{});
     EXPECT_EQ(s.a(cm.ifila(2, 1), cm.icolumu(2)), cplx(1.0));
+  }
+  // A held tip with the tip load in use is collocated at the tip point: its
+  // rows get the pile there (the prescribed translations on the right-hand
+  // side), not the free term of the node, and no tip-load terms.
+  for (const bool tip_load : {true, false}) {
+    line.build();
+    cm.flag_cargaenpunta = tip_load ? activada : desactivada;
+    cm.ncclcni(1) = articulada;
+    for (int d = 1; d <= 3; ++d) cm.kodepni(1, d) = desplazamiento;
+    system_t s;
+    farray<int, 1> nnflag;
+    nnflag.allocate("nnflag", cm.nnmax);
+    soil_coupling(1, s.a, s.b, nnflag, 2.0, 2.0, no_cap());
+    EXPECT_EQ(nnflag(1), tip_load ? 0 : 1);
+    EXPECT_NEAR(s.a(cm.ifila(1, 1) + 2, cm.icolumu(2) + 2).real(), tip_load ? tip.na[1] : 0.0, 1e-15);
+    EXPECT_NEAR(s.a(cm.ifila(1, 1), cm.icolumu(1)).real(), tip_load ? tip.nt[0] : 0.0, 1e-15);
+    EXPECT_EQ(s.a(cm.ifila(1, 2), cm.icolum(1) - 3), cplx{});
   }
   // A pile condensed into a cap: its head equations come from the cap, not
   // from the free term.

@@ -54,6 +54,42 @@ inline std::map<int, node_result> read_boundary_nodes(const std::string& path) {
   return out;
 }
 
+// One record of the internal-point file: ifr, a0, frre, point, domain,
+// x, y, z, then the real and imaginary parts of u1, u2, u3.
+struct point_result {
+  int domain = 0;
+  double x = 0, y = 0, z = 0;
+  std::array<std::complex<double>, 3> u{};
+};
+
+// The records of an internal-point file by point number (the last record
+// of a point wins).
+inline std::map<int, point_result> read_internal_points(const std::string& path) {
+  std::map<int, point_result> out;
+  for (const auto& v : numbers_of_lines(path)) {
+    if (v.size() != 14) continue;
+    point_result r;
+    r.domain = static_cast<int>(v[4]);
+    r.x = v[5], r.y = v[6], r.z = v[7];
+    for (std::size_t k = 0; k < 3; ++k) r.u[k] = {v[8 + 2 * k], v[9 + 2 * k]};
+    out[static_cast<int>(v[3])] = r;
+  }
+  return out;
+}
+
+// Writes the model in a fresh directory and runs it there with the given
+// options; returns the directory (the input file is model.dat).
+inline std::string run_model_in(const mesh_t& mesh, const model_spec& m, const std::string& name,
+                                const std::vector<std::string>& options = {}) {
+  const std::string dir = scratch_dir(name);
+  std::ofstream(dir + "/model.dat") << model_input(mesh, m);
+  std::vector<std::string> args = {"-f", "model.dat"};
+  args.insert(args.end(), options.begin(), options.end());
+  const auto res = run_solver(args, dir);
+  EXPECT_EQ(res.status, 0) << res.err;
+  return dir;
+}
+
 // Writes the model in a fresh directory, runs it there and returns its
 // boundary-node results (none when the run fails).
 inline std::map<int, node_result> run_model(const mesh_t& mesh, const model_spec& m, const std::string& name) {

@@ -1,0 +1,287 @@
+// Displacements at internal points.
+//
+// Inside a domain the boundary integral representation gives the
+// displacement at any point P from the boundary displacements u and
+// tractions t of the solution (the free term at an interior point is 1):
+//
+//   u_i(P) = sum over elements and images of f (G_ij t_j - H_ij u_j)
+//            + sum over load-line elements and images of f gli_ij q_j,
+//
+// with the blocks H, G of the viscoelastic kernels integrated against each
+// element node (regular or near-singular rules, chosen by distance as in
+// the assembly) and the soil-pile tractions, or the known loads, q along
+// the load lines.  A point source adds its own free-field displacement.
+//
+// In a domain hit by an incident wave the boundary equations are written
+// for the scattered field, the total minus the incident free field; the
+// representation then holds for the scattered field too, so it takes the
+// scattered boundary values (total minus incident, with the incident
+// traction on each element's own normal, as the assembly forms it) and the
+// incident free field at P is added back.  On an interface the tractions
+// solved for are those of one side; a point in the domain on the other
+// side sees them with the opposite sign.
+//
+// The kernels are those of the viscoelastic medium: the values are exact
+// only in viscoelastic domains.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bem/distance.hpp"
+#include "bem/geometry.hpp"
+#include "bem/integra_contorno.hpp"
+#include "bem/integrate.hpp"
+#include "bem/simetria.hpp"
+#include "media/fundamental.hpp"
+#include "media/incident_oblique.hpp"
+#include "media/incident_vertical.hpp"
+#include "media/media.hpp"
+#include "model/fio.hpp"
+#include "model/stop.hpp"
+#include "results/results.hpp"
+#include "system/load_line_integrals.hpp"
+#include "system/simetria_p.hpp"
+
+namespace zk {
+
+namespace {
+
+using vec3 = fmat<cplx, 3>;
+
+// A domain whose boundary equations are written for the scattered field.
+bool wave_in(int idom) {
+  return cm.konda(idom) == con_onda && (cm.incivert == oblicua || cm.incivert == vertical);
+}
+
+// Everything the points of one domain share: the medium, the incident
+// field at the nodes (last hypothesis) when a wave hits the domain, and the
+// work space of the element integrals.
+struct domain_work {
+  int idom = 0;
+  medium_s med;
+  bool wave = false;
+  farray<cplx, 2> ui, ti;  // incident displacements and stresses at the nodes
+  std::unique_ptr<elem_geom> geom = std::make_unique<elem_geom>();
+  std::unique_ptr<nearsing_work> nsw = std::make_unique<nearsing_work>();
+  elem_block hel, gel;
+  fmat<double, 9, 4> fsim;
+};
+
+void prepare_domain(int idom, domain_work& w) {
+  w.idom = idom;
+  medium_of(idom, w.med);
+  w.wave = wave_in(idom);
+  if (!w.wave) return;
+  w.ui.allocate("ui", 3 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  w.ti.allocate("ti", 6 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  if (cm.incivert == oblicua)
+    instrato_s_ang(idom, w.ui, w.ti);
+  else
+    instrato_s(idom, w.ui, w.ti);
+}
+
+// Sign of the traction unknowns of contour kc as seen from domain idom: the
+// interface unknowns are the tractions of side 1 (the poroelastic side of a
+// permeable poroelastic-viscoelastic interface); the other side sees them
+// reversed.
+double traction_sign(int kc, int idom) {
+  switch (cm.icon(kc)) {
+    case interfaz_pp:
+    case interfaz_ee:
+      return cm.jdom(kc, 2) == idom && cm.jdom(kc, 1) != idom ? -1.0 : 1.0;
+    case interfaz_pe_per:
+      return cm.ktdom(idom) == viscoelastico ? -1.0 : 1.0;
+    default:
+      return 1.0;
+  }
+}
+
+// Boundary displacement su and traction st of local node a of element e
+// (contour kc, unit normal vn at the node as seen from the domain) that
+// enter the representation in domain w.idom: scattered values when a wave
+// hits the domain.
+void node_values(const domain_work& w, int kc, int n, const double vn[3], cplx su[3], cplx st[3]) {
+  const double sign = traction_sign(kc, w.idom);
+  for (int k = 1; k <= 3; ++k) {
+    su[k - 1] = cm.su(k, n);
+    st[k - 1] = sign * cm.st(k, n);
+  }
+  if (!w.wave) return;
+  const int h = cm.nhip, b = 6 * (n - 1);
+  const cplx sxx = w.ti(b + 1, h), sxy = w.ti(b + 2, h), sxz = w.ti(b + 3, h);
+  const cplx syy = w.ti(b + 4, h), syz = w.ti(b + 5, h), szz = w.ti(b + 6, h);
+  const cplx tau[3] = {sxx * vn[0] + sxy * vn[1] + sxz * vn[2], sxy * vn[0] + syy * vn[1] + syz * vn[2],
+                       sxz * vn[0] + syz * vn[1] + szz * vn[2]};
+  for (int k = 1; k <= 3; ++k) {
+    su[k - 1] -= w.ui(3 * (n - 1) + k, h);
+    st[k - 1] -= tau[k - 1];
+  }
+}
+
+// The contribution of element e (contour kc, orientation iori) in its four
+// images.
+void element_part(domain_work& w, int kc, int iori, int e, const double P[3], vec3& u) {
+  const int nnod = cm.nconec(e);
+  double xe[9], ye[9], ze[9], vnod[27];
+  element_coordinates(e, xe, ye, ze);
+  etaxjadp(nnod, xe, ye, ze, *w.geom);
+  if (iori == 1) reverse_rule_normals(*w.geom);
+  etanodo(nnod, xe, ye, ze, vnod);
+  const double so = iori == 1 ? -1.0 : 1.0;
+  cplx su[9][3], st[9][3];
+  for (int a = 1; a <= nnod; ++a) {
+    const int n = cm.kconec(a, e);
+    if (cm.icolum(n) == 0) continue;
+    const double vn[3] = {so * vnod[a - 1], so * vnod[9 + a - 1], so * vnod[18 + a - 1]};
+    node_values(w, kc, n, vn, su[a - 1], st[a - 1]);
+  }
+  for (int isim = 1; isim <= 4; ++isim) {
+    if (isim == 2 || isim == 4) {
+      for (int k = 0; k < nnod; ++k) xe[k] = -xe[k];
+      mirror_rules(*w.geom, 0);
+    } else if (isim == 3) {
+      for (int k = 0; k < nnod; ++k) ye[k] = -ye[k];
+      mirror_rules(*w.geom, 1);
+    }
+    int npg = 0;
+    cal_npg(nnod, P, xe, ye, ze, npg);
+    if (w.med.ktdom == agua && npg != 20) npg = 4;
+    if (npg == 20)
+      extelldp(w.med, P, xe, ye, ze, w.hel, w.gel, nnod, signo[isim], iori, *w.nsw);
+    else
+      extin(w.med, w.geom->rule(npg), P, w.hel, w.gel, nnod, npg);
+    simetria(isim, nnod, xe, ye, cm.alfa, w.fsim);
+    for (int a = 1; a <= nnod; ++a) {
+      if (cm.icolum(cm.kconec(a, e)) == 0) continue;
+      for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+          u(i) += w.fsim(a, j) * (w.gel(i, j, a) * st[a - 1][j - 1] - w.hel(i, j, a) * su[a - 1][j - 1]);
+    }
+  }
+}
+
+void boundary_part(domain_work& w, const double P[3], vec3& u) {
+  for (int c = 1; c <= cm.ncon(w.idom); ++c) {
+    const int kc = std::abs(cm.kcon(c, w.idom));
+    const int iori = cm.kcon(c, w.idom) < 0 ? 1 : 2;
+    for (int e = cm.nei(kc); e <= cm.nei(kc) + cm.nelt(kc) - 1; ++e) element_part(w, kc, iori, e, P, u);
+  }
+}
+
+// Traction of load-line node n in direction j: the soil-pile traction
+// solved for, or the known load.
+cplx line_traction(const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3, int n, int j) {
+  if (cm.haylc != pilotes) return known_load(n, j);
+  return j == 1 ? q1(n) : j == 2 ? q2(n) : q3(n);
+}
+
+void load_line_part(int idom, const double P[3], const arr1<cplx>& q1, const arr1<cplx>& q2,
+                    const arr1<cplx>& q3, vec3& u) {
+  // The images of each element are those of the loop that assembled it.
+  const double tol = cm.haylc == pilotes ? static_cast<double>(1e-5f) : static_cast<double>(1e-6f);
+  gli_block gli;
+  fmat<double, 3, 4> fsp;
+  for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) {
+    for (int n = cm.nnlci(il); n <= cm.nnlcf(il) - 2; n += 2) {
+      double xe[3], ye[3], ze[3];
+      for (int k = 0; k < 3; ++k) {
+        xe[k] = cm.x(n + k), ye[k] = cm.y(n + k), ze[k] = cm.z(n + k);
+        fio::print("LINEA DE CARGA:", n + k, xe[k], ye[k], ze[k]);
+      }
+      for_each_line_image(xe, ye, tol, [&](int isim) {
+        if (on_element_axis(xe, ye, ze, P)) {
+          intufi_int(idom, xe, ye, ze, P, gli, il);
+          fio::print("PUNTO INTERNO INTERIOR A LA LINEA");
+        } else {
+          intufi_ext(idom, xe, ye, ze, P, gli);
+          fio::print("PUNTO INTERNO EXTERIOR A LA LINEA");
+        }
+        simetria_p(isim, xe, ye, cm.alfa, fsp);
+        for (int k = 1; k <= 3; ++k)
+          for (int j = 1; j <= 3; ++j) {
+            const cplx q = fsp(k, j) * line_traction(q1, q2, q3, n + k - 1, j);
+            for (int i = 1; i <= 3; ++i) u(i) += gli(i, j, k) * q;
+          }
+      });
+    }
+  }
+}
+
+// Free-field displacement at P of what the right-hand sides carry besides
+// the boundary: the incident wave, or the point source.
+void free_field_part(const domain_work& w, const double P[3], vec3& u) {
+  vec3 v;
+  if (w.wave) {
+    if (cm.incivert == oblicua)
+      oblique_field_at(w.idom, cm.nhip, P[0], P[1], P[2], v);
+    else
+      vertical_field_at(w.idom, P[2], v);
+    for (int i = 1; i <= 3; ++i) u(i) += v(i);
+  }
+  if (cm.haylc == fuente_puntual) {
+    vec3c xkd;
+    for (int k = 1; k <= 3; ++k) xkd(k) = cm.xk(k, w.idom);
+    blk4 ufs;
+    fundex(cm.xnu(w.idom), cm.ge(w.idom), xkd, cm.delta, ufs, P[0], P[1], P[2], cm.coorcip(1), cm.coorcip(2),
+           cm.coorcip(3));
+    for (int i = 1; i <= 3; ++i)
+      for (int k = 1; k <= 3; ++k) u(i) += ufs(i, k) * cm.vcip(k);
+  }
+}
+
+bool finite(const vec3& u) {
+  for (int i = 1; i <= 3; ++i)
+    if (!std::isfinite(u(i).real()) || !std::isfinite(u(i).imag())) return false;
+  return true;
+}
+
+}  // namespace
+
+void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3, const arr1<cplx>& t1,
+               const arr1<cplx>& t2, const arr1<cplx>& t3, const arr1<cplx>& q1, const arr1<cplx>& q2,
+               const arr1<cplx>& q3, int ifr) {
+  cm.su.allocate("su", 3, cm.nnmax);
+  cm.st.allocate("st", 3, cm.nnmax);
+  for (int n = 1; n <= cm.nnmax; ++n) {
+    cm.su(1, n) = u1(n), cm.su(2, n) = u2(n), cm.su(3, n) = u3(n);
+    cm.st(1, n) = t1(n), cm.st(2, n) = t2(n), cm.st(3, n) = t3(n);
+  }
+  const std::string name = result_file_name(".spi.txt", "solucion_puntos_internos.txt");
+  FILE* f = open_result_file(name, ifr);
+
+  cm.delta.zero();
+  for (int i = 1; i <= 3; ++i) cm.delta(i, i) = 1.0;
+  nonda(cm.ndommax, cm.ndom, cm.ktdom, cm.ge, cm.xlame, cm.xnu, cm.ro1, cm.ro2, cm.ro12, cm.ro22, cm.ro11, cm.cb,
+        cm.cq, cm.cr, cm.cw, cm.fr, cm.jota, cm.zeta, cm.thgamma, cm.thro, cm.thk, cm.theta, cm.xk, cm.a11, cm.a12,
+        cm.a21, cm.a22, cm.itipoagua, cm.itiposolido, cm.beta, ifr, cm.tempro2, cm.tempro22, cm.tempge,
+        cm.tempxnu);
+
+  const bool lines = cm.haylc == pilotes || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci;
+  for (int idom = 1; idom <= cm.ndom; ++idom) {
+    domain_work w;
+    bool prepared = false;
+    for (int p = 1; p <= cm.npi; ++p) {
+      if (cm.dompi(p) != idom) continue;
+      if (!prepared) prepare_domain(idom, w), prepared = true;
+      const double P[3] = {cm.xpi(p, 1), cm.xpi(p, 2), cm.xpi(p, 3)};
+      vec3 u;
+      if (cm.hayt == con_terreno) boundary_part(w, P, u);
+      if (lines && cm.nlcd(idom) != 0) load_line_part(idom, P, q1, q2, q3, u);
+      free_field_part(w, P, u);
+      // A point on the boundary or at the point source may have no finite
+      // displacement; it must not reach the file as one.
+      if (!finite(u)) {
+        close_result_file(f, name);
+        stop_text("NON-FINITE DISPLACEMENT AT INTERNAL POINT " + std::to_string(p));
+      }
+      fio::writef(f, "(I6,2EN27.16E3,1X,I6,1X,I6,9(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, p, idom, P[0], P[1],
+                  P[2], u(1), u(2), u(3));
+    }
+  }
+  close_result_file(f, name);
+  cm.su.release();
+  cm.st.release();
+}
+
+}  // namespace zk
