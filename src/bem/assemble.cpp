@@ -1,5 +1,6 @@
 #include "bem/assemble.hpp"
 
+#include <bit>
 #include <string>
 
 #include "model/stcomun_s.hpp"
@@ -15,13 +16,13 @@ constexpr cplx kI{0.0, 1.0};
 // factors, n_j its normal in the current image, c_j its first column, r the
 // first row of the collocation point, w = omega^2.
 struct scatter {
-  farray<cplx, 2>& A;
-  farray<cplx, 2>& B;
+  row_patch& patch;
   const fmat<double, 9, 3>& vnod;
   const fmat<cplx, 4, 36>& hel;
   const fmat<cplx, 4, 36>& gel;
   const fmat<double, 9, 4>& fsim;
-  int idom, kc, iel, r;
+  int idom, kc, iel;
+  int j = 0;  // the element node whose columns the rules are writing
 
   cplx H(int j, int i, int k) const { return hel(i, 4 * (j - 1) + k); }
   cplx G(int j, int i, int k) const { return gel(i, 4 * (j - 1) + k); }
@@ -43,10 +44,10 @@ struct scatter {
   }
 
   // Additions: A(r+i-1, c+m) and right-hand side column 1 of row r+i-1.
-  void add(int i, int col, cplx v) { A(r + i - 1, col) += v; }
-  void sub(int i, int col, cplx v) { A(r + i - 1, col) -= v; }
-  void rhs_add(int i, cplx v) { B(r + i - 1, 1) += v; }
-  void rhs_sub(int i, cplx v) { B(r + i - 1, 1) -= v; }
+  void add(int i, int col, cplx v) { patch.add(i, j, col, v); }
+  void sub(int i, int col, cplx v) { patch.add(i, j, col, -v); }
+  void rhs_add(int i, cplx v) { patch.add_rhs(i, 1, v); }
+  void rhs_sub(int i, cplx v) { patch.add_rhs(i, 1, -v); }
 };
 
 double omega2() { return cm.fr * cm.fr; }
@@ -88,10 +89,7 @@ void add_incident_terms(scatter& s, const fmat<double, 9, 3>& vnel,
           else
             sum += s.f(j, k) * (s.H(j, i, k) * ui(3 * (g - 1) + k, h) - s.G(j, i, k) * tau[k - 1]);
         }
-        if (traction_only)
-          s.B(s.r + i - 1, h) -= sum;
-        else
-          s.B(s.r + i - 1, h) += sum;
+        s.patch.add_rhs(i, h, traction_only ? -sum : sum);
       }
     }
   });
@@ -427,23 +425,82 @@ int collocation_row(int idom, int kcc, int nodo, int npa) {
   return r;
 }
 
-void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, int kcc,
-              int iel, int nodo, const fmat<double, 9, 3>& vnod,
-              const fmat<double, 9, 3>& vnel, const fmat<cplx, 4, 36>& hel,
-              const fmat<cplx, 4, 36>& gel, const farray<cplx, 2>& ui,
-              const farray<cplx, 2>& ti, const farray<cplx, 2>& /*xcierre*/,
-              const farray<cplx, 2>& /*bcierre*/, const fmat<double, 9, 4>& fsim, int npa) {
+// Only the entries the previous point wrote are cleared: a point's
+// additions touch a few dozen of them.
+void row_patch::start(int iel) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 9; ++j) {
+      for (unsigned u = used_[i][j]; u != 0; u &= u - 1) a_[i][j][std::countr_zero(u)] = 0.0;
+      used_[i][j] = 0;
+    }
+  r_ = 0;
+  nnod_ = cm.nconec(iel);
+  for (int j = 1; j <= nnod_; ++j) col_[j - 1] = cm.icolum(cm.kconec(j, iel));
+  const std::size_t nb = 4 * static_cast<std::size_t>(cm.nhip);
+  if (nhip_ != cm.nhip) {
+    nhip_ = cm.nhip;
+    b_.assign(nb, 0.0);
+    bused_.assign(nb, 0);
+  }
+  for (std::size_t k = 0; k < nb; ++k)
+    if (bused_[k]) b_[k] = 0.0, bused_[k] = 0;
+}
+
+void row_patch::set_row(int r) { r_ = r; }
+
+void row_patch::add_rhs(int i, int h, cplx v) {
+  const std::size_t k = static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(nhip_) + (h - 1);
+  b_[k] += v;
+  bused_[k] = 1;
+}
+
+void row_patch::add_into(farray<cplx, 2>& amat, farray<cplx, 2>& bmat) const {
+  if (r_ == 0) return;
+  for (int j = 1; j <= nnod_; ++j)
+    for (int i = 1; i <= 4; ++i)
+      for (unsigned u = used_[i - 1][j - 1]; u != 0; u &= u - 1) {
+        const int off = std::countr_zero(u);
+        amat(r_ + i - 1, col_[j - 1] + off) += a_[i - 1][j - 1][off];
+      }
+  for (int h = 1; h <= nhip_; ++h)
+    for (int i = 1; i <= 4; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(nhip_) + (h - 1);
+      if (bused_[k]) bmat(r_ + i - 1, h) += b_[k];
+    }
+}
+
+void assemble_into(row_patch& patch, int idom, int kc, int kcc, int iel, int nodo,
+                   const fmat<double, 9, 3>& vnod, const fmat<double, 9, 3>& vnel,
+                   const fmat<cplx, 4, 36>& hel, const fmat<cplx, 4, 36>& gel,
+                   const farray<cplx, 2>& ui, const farray<cplx, 2>& ti,
+                   const fmat<double, 9, 4>& fsim, int npa) {
   // The closure relation of type 10 is computed nowhere, so its equations
   // cannot be written; the input refuses such contours.
   if (cm.icon(kc) == cierre) stop_text("CONTOUR TYPE 10 (CIERRE) NOT SUPPORTED");
   const int r = collocation_row(idom, kcc, nodo, npa);
   if (r < 1) stop_text("ASSEMBLE: NODE " + std::to_string(nodo) + " HAS NO EQUATIONS IN DOMAIN " +
                        std::to_string(idom));
+  patch.set_row(r);
 
-  scatter s{amat, bmat, vnod, hel, gel, fsim, idom, kc, iel, r};
+  scatter s{patch, vnod, hel, gel, fsim, idom, kc, iel};
   if (cm.konda(idom) == con_onda)
     add_incident_terms(s, vnel, ui, ti, cm.icon(kc) == campo_libre_e);
-  for_element_nodes(iel, [&](int j, int c) { add_case_terms(s, j, c); });
+  for_element_nodes(iel, [&](int j, int c) {
+    s.j = j;
+    add_case_terms(s, j, c);
+  });
+}
+
+void assemble(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int idom, int kc, int kcc,
+              int iel, int nodo, const fmat<double, 9, 3>& vnod,
+              const fmat<double, 9, 3>& vnel, const fmat<cplx, 4, 36>& hel,
+              const fmat<cplx, 4, 36>& gel, const farray<cplx, 2>& ui,
+              const farray<cplx, 2>& ti, const farray<cplx, 2>& /*xcierre*/,
+              const farray<cplx, 2>& /*bcierre*/, const fmat<double, 9, 4>& fsim, int npa) {
+  row_patch patch;
+  patch.start(iel);
+  assemble_into(patch, idom, kc, kcc, iel, nodo, vnod, vnel, hel, gel, ui, ti, fsim, npa);
+  patch.add_into(amat, bmat);
 }
 
 }  // namespace zk

@@ -1,10 +1,13 @@
 // The machinery shared by the parallel loops of the assembly (the
-// boundary-element loop over the contours of a domain, the load-line loop
-// over its piles, and any finer hand-out of work that replaces them):
+// boundary-element loop over the contours of a domain and the load-line
+// loop over its piles, both handed out element by element):
 //
 //  * `parallel_loop` runs the iterations of a loop on the default number of
 //    threads, handed out one at a time as threads become free, and makes an
 //    error stop inside an iteration end the run cleanly;
+//  * `parallel_pieces` runs groups of pieces (the elements of a contour or
+//    of a load line) through one such loop, with a call at the start and at
+//    the end of every group (its progress lines);
 //  * `row_locks` serialise the additions into the rows of the system.
 //
 // Error stops inside a loop.  Ending the process on a worker thread would
@@ -31,12 +34,15 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "model/stop.hpp"
 
@@ -115,6 +121,40 @@ template <class Body>
 void parallel_loop(int first, int last, Body body) {
   struct none {};
   parallel_loop(first, last, [] { return none{}; }, [&body](none&, int i) { body(i); });
+}
+
+// Work made of groups (the contours of a domain, or its load lines), each
+// split into pieces (their elements), run on the default number of threads.
+// The pieces of all groups form one queue, handed out one at a time in
+// order of group and piece, so that any model keeps every thread busy to
+// the end however few groups it has.  `begin(g)` is called once per group,
+// by the thread that starts its first piece, before that piece's work;
+// `end(g)` once, by the thread that finishes its last piece, after every
+// piece of the group is done (never when a stop cut the group short).
+// pieces[g - 1] is the number of pieces of group g = 1, 2, ...; a group of
+// none still gets one turn, which calls begin and end only.  body(work, g,
+// k) does piece k = 1 to pieces[g - 1] of group g with the thread's work
+// area.  Error stops are those of parallel_loop.
+template <class MakeWork, class Begin, class Body, class End>
+void parallel_pieces(const std::vector<int>& pieces, MakeWork make_work, Begin begin, Body body, End end) {
+  const int ngroups = static_cast<int>(pieces.size());
+  std::vector<std::pair<int, int>> queue;  // (group, piece); piece 0: a group without pieces
+  for (int g = 1; g <= ngroups; ++g) {
+    if (pieces[static_cast<std::size_t>(g - 1)] <= 0) queue.emplace_back(g, 0);
+    for (int k = 1; k <= pieces[static_cast<std::size_t>(g - 1)]; ++k) queue.emplace_back(g, k);
+  }
+  std::unique_ptr<std::atomic<bool>[]> started(new std::atomic<bool>[static_cast<std::size_t>(ngroups) + 1]);
+  std::unique_ptr<std::atomic<int>[]> left(new std::atomic<int>[static_cast<std::size_t>(ngroups) + 1]);
+  for (int g = 1; g <= ngroups; ++g) {
+    started[static_cast<std::size_t>(g)] = false;
+    left[static_cast<std::size_t>(g)] = std::max(1, pieces[static_cast<std::size_t>(g - 1)]);
+  }
+  parallel_loop(1, static_cast<int>(queue.size()), make_work, [&](auto& work, int i) {
+    const auto [g, k] = queue[static_cast<std::size_t>(i - 1)];
+    if (!started[static_cast<std::size_t>(g)].exchange(true)) begin(g);
+    if (k > 0) body(work, g, k);
+    if (--left[static_cast<std::size_t>(g)] == 0) end(g);
+  });
 }
 
 // Locks of the additions into amat / bmat, one per stripe of four rows

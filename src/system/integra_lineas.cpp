@@ -8,13 +8,16 @@
 // points and load-line nodes -- and subtracts the 3 x 3 blocks from the
 // soil equations of those points, in the traction columns of the element.
 //
-// Lines are handed out one at a time.  A line writes only into the traction
-// columns of its own nodes, so the sums in the system do not depend on the
-// number of threads; the rows are shared between lines, and each addition
-// holds the locks of its rows, the same locks as the boundary-element loop.
-// An error stop inside the loop ends the run after the loop.
+// The elements of the lines are handed out one at a time, in order of line
+// and element; the first thread to start an element of a line prints the
+// line's opening line, the one that finishes its last element the closing
+// line.  An element writes only into the traction columns of its own nodes;
+// the rows are shared between elements, and each addition holds the locks
+// of its rows, the same locks as the boundary-element loop.  An error stop
+// inside the loop ends the run after the loop.
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -192,25 +195,32 @@ void integrate_element(line_loop& p, line_work& w) {
   });
 }
 
-void integrate_line(line_loop& p, line_work& w, int il) {
-  fio::printf("(A5,I3,A4,I2,A27,I4,A13,I3)", "HILO ", omp_get_thread_num() + 1, " DE ", omp_get_num_threads(),
-              " INTEGRANDO LINEA DE CARGA ", il, " DEL DOMINIO ", p.idom);
-  w.il = il;
-  for (int ni = cm.nnlci(il); ni <= cm.nnlcf(il) - 2; ni += 2) {
-    if (stop_requested()) return;  // another line met an error stop
-    w.ni = ni;
-    integrate_element(p, w);
-  }
-  fio::printf("(A43,I4,A13,I3)", "FIN DE LA INTEGRACION DE LA LINEA          ", il, " DEL DOMINIO ", p.idom);
-}
+// Elements of line il: one per pair of nodes after the tip while a third
+// node follows.
+int line_elements(int il) { return std::max(0, (cm.nnlcf(il) - cm.nnlci(il)) / 2); }
 
 }  // namespace
 
 void integra_lineas(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci, const farray<int, 1>& necci) {
   line_loop p{amat, idom, npcci, necci, assembly_row_locks()};
-  parallel_loop(
-      cm.nlcid(idom), cm.nlcfd(idom), [] { return std::make_unique<line_work>(cm.nnmax); },
-      [&](std::unique_ptr<line_work>& w, int il) { integrate_line(p, *w, il); });
+  std::vector<int> elements;
+  for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) elements.push_back(line_elements(il));
+  const int offset = cm.nlcid(idom) - 1;  // group g is line offset + g
+  parallel_pieces(
+      elements, [] { return std::make_unique<line_work>(cm.nnmax); },
+      [&](int g) {
+        fio::printf("(A5,I3,A4,I2,A27,I4,A13,I3)", "HILO ", omp_get_thread_num() + 1, " DE ",
+                    omp_get_num_threads(), " INTEGRANDO LINEA DE CARGA ", offset + g, " DEL DOMINIO ", idom);
+      },
+      [&](std::unique_ptr<line_work>& w, int g, int k) {
+        w->il = offset + g;
+        w->ni = cm.nnlci(w->il) + 2 * (k - 1);
+        integrate_element(p, *w);
+      },
+      [&](int g) {
+        fio::printf("(A43,I4,A13,I3)", "FIN DE LA INTEGRACION DE LA LINEA          ", offset + g, " DEL DOMINIO ",
+                    idom);
+      });
 }
 
 }  // namespace zk

@@ -75,6 +75,16 @@ void ground_domains(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr, bem_l
   }
 }
 
+// The system matrix is zeroed by all threads: at the orders of the larger
+// models its 16 n^2 bytes (and their first touch) take a share of the
+// assembly that one thread would keep serial.
+void zero_in_parallel(farray<cplx, 2>& amat) {
+  const std::int64_t n = amat.size();
+  cplx* a = amat.data();
+#pragma omp parallel for schedule(static)
+  for (std::int64_t k = 0; k < n; ++k) a[k] = cplx{};
+}
+
 void pile_part(farray<cplx, 2>& amat, farray<cplx, 2>& bmat) {
   farray<int, 1> nnflag;
   nnflag.allocate("nnflag", cm.nnmax);
@@ -101,7 +111,7 @@ void sistema_s(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr) {
   npcci.allocate("npcci", cm.nnmax);
   necci.allocate("necci", cm.nemax);
 
-  amat.fill(cplx{});
+  zero_in_parallel(amat);
   for (int j = 1; j <= cm.nhip; ++j)
     for (int i = 1; i <= cm.ngdl; ++i) bmat(i, j) = cplx{};
 

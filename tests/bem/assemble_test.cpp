@@ -590,6 +590,75 @@ TEST(Assemble, RowOfTheCollocationPoint) {
   }
 }
 
+// The boundary-element loop gathers the blocks of an element's four images
+// for one collocation point into a patch and adds their sum once.  Against
+// the four images added one by one: every entry gets the same sum, entries
+// that no image writes stay as they were, and a patch started again for the
+// next point carries nothing of the previous one.
+TEST(Assemble, GatheredImagesAddTheirSumOnceIntoTheEntriesTheyWrite) {
+  struct gather_case {
+    config c;
+    bool wave;
+    int nconec, skip_node;
+  } cases[] = {
+      {{contorno_e, viscoelastico, 0}, true, 9, 0},
+      {{interfaz_pe_per, poroelastico, viscoelastico}, false, 9, 0},  // seven columns a node
+      {{interfaz_pa, poroelastico, agua}, false, 6, 4},              // triangle, a node without columns
+      {{contorno_a, agua, 0}, true, 9, 0},                           // one row a point
+  };
+  const cplx sentinel(7.25, -3.5);
+  for (const auto& gc : cases) {
+    std::mt19937 g(97u + 13u * gc.c.icon);
+    scene s;
+    s.nconec = gc.nconec;
+    s.skip_node = gc.skip_node;
+    build_model(gc.c, kNoCodes, gc.wave ? 2 : 1, s);
+    fill_random(s, 1, 1.0, g);
+    if (gc.wave) cm.konda(1) = con_onda;
+    // Four images: their own blocks, factors and normals.
+    scene img[4];
+    for (scene& m : img) {
+      for (int col = 1; col <= 36; ++col)
+        for (int i = 1; i <= 4; ++i) m.hel(i, col) = rnd(g), m.gel(i, col) = rnd(g);
+      for (int j = 1; j <= 9; ++j) {
+        for (int k = 1; k <= 4; ++k) m.fsim(j, k) = g() % 2 ? 1.0 : -1.0;
+        for (int k = 1; k <= 3; ++k) m.vnod(j, k) = m.fsim(j, k) * s.vnel(j, k);
+      }
+    }
+    farray<cplx, 2> aref, bref, agot, bgot;
+    for (auto* a : {&aref, &agot}) a->allocate("amat", cm.nx, cm.nx);
+    for (auto* b : {&bref, &bgot}) b->allocate("bmat", cm.nx, cm.nhipmax);
+    for (auto* a : {&aref, &agot, &bref, &bgot})
+      for (std::int64_t k = 0; k < a->size(); ++k) a->data()[k] = sentinel;
+    row_patch patch;
+    for (int nodo : {kColloc, 5}) {
+      for (const scene& m : img)
+        assemble(aref, bref, 1, kContour, kContour, kElem, nodo, m.vnod, s.vnel, m.hel, m.gel, s.ui, s.ti, s.xc,
+                 s.bcl, m.fsim, 0);
+      patch.start(kElem);
+      EXPECT_EQ(patch.row(), 0);
+      for (const scene& m : img)
+        assemble_into(patch, 1, kContour, kContour, kElem, nodo, m.vnod, s.vnel, m.hel, m.gel, s.ui, s.ti, m.fsim, 0);
+      EXPECT_EQ(patch.row(), cm.ifila(nodo, 1));
+      patch.add_into(agot, bgot);
+    }
+    const std::string what = "icon " + std::to_string(gc.c.icon);
+    auto same = [&](const farray<cplx, 2>& ref, const farray<cplx, 2>& got, const char* name) {
+      for (std::int64_t j = 1; j <= ref.extent(2); ++j)
+        for (std::int64_t i = 1; i <= ref.extent(1); ++i) {
+          if (ref(i, j) == sentinel) {
+            EXPECT_EQ(got(i, j), sentinel) << what << " " << name << " (" << i << ", " << j << ") written";
+          } else {
+            EXPECT_NE(got(i, j), sentinel) << what << " " << name << " (" << i << ", " << j << ") not written";
+            EXPECT_LT(std::abs(got(i, j) - ref(i, j)), 1e-13) << what << " " << name << " (" << i << ", " << j << ")";
+          }
+        }
+    };
+    same(aref, agot, "amat");
+    same(bref, bgot, "bmat");
+  }
+}
+
 TEST(Assemble, OnlyTheClosureTypeCannotBeAssembled) {
   for (int t = -1; t <= 100; ++t)
     EXPECT_EQ(assemble_supports_contour_type(t), icon_defined(t) && t != 10) << t;

@@ -159,6 +159,98 @@ TEST(ParallelLoop, AStopWhileHoldingRowLocksReleasesThem) {
               "^ SECOND ITERATION ADDED\n STOP WITH ROWS 1 TO 4 HELD\n$");
 }
 
+TEST(ParallelPieces, EveryPieceOnceBetweenTheOneBeginAndTheOneEndOfItsGroup) {
+  // Groups of very different sizes, some without pieces, on eight threads:
+  // each piece runs once and before its group's end; begin and end come
+  // once each, end after begin and after the group's last piece; a group
+  // without pieces gets its begin and end.
+  const std::vector<int> pieces = {0, 1, 5, 37, 2, 0, 120, 3, 1, 64};
+  const std::size_t ng = pieces.size();
+  std::vector<std::atomic<int>> begins(ng + 1), ends(ng + 1), done(ng + 1), late(ng + 1);
+  std::vector<std::vector<std::atomic<int>>> runs;
+  for (int n : pieces) runs.emplace_back(static_cast<std::size_t>(n) + 1);
+  omp_set_num_threads(8);
+  parallel_pieces(
+      pieces, [] { return 0; }, [&](int g) { ++begins[static_cast<std::size_t>(g)]; },
+      [&](int&, int g, int k) {
+        const auto ug = static_cast<std::size_t>(g);
+        if (ends[ug] != 0) ++late[ug];
+        ++runs[ug - 1][static_cast<std::size_t>(k)];
+        volatile double s = 0;
+        for (int q = 0; q < 2000 * (k % 7 + 1); ++q) s = s + 1.0 / (q + k);
+        ++done[ug];
+      },
+      [&](int g) {
+        const auto ug = static_cast<std::size_t>(g);
+        EXPECT_EQ(done[ug], pieces[ug - 1]) << "group " << g << " ended before its last piece";
+        EXPECT_EQ(begins[ug], 1) << "group " << g << " ended before it began";
+        ++ends[ug];
+      });
+  for (std::size_t g = 1; g <= ng; ++g) {
+    EXPECT_EQ(begins[g], 1) << g;
+    EXPECT_EQ(ends[g], 1) << g;
+    EXPECT_EQ(late[g], 0) << g;
+    for (int k = 1; k <= pieces[g - 1]; ++k) EXPECT_EQ(runs[g - 1][static_cast<std::size_t>(k)], 1) << g << " " << k;
+  }
+  // No group at all: nothing is called.
+  parallel_pieces(
+      {}, [] { return 0; }, [](int) { ADD_FAILURE(); }, [](int&, int, int) { ADD_FAILURE(); },
+      [](int) { ADD_FAILURE(); });
+}
+
+TEST(ParallelPieces, AStopInAPieceLeavesItsGroupWithoutEndAndStartsNothingMore) {
+  // One thread takes the pieces in order: group 1 runs whole, the stop in
+  // piece 2 of group 2 leaves that group without its closing line, and
+  // group 3 never starts.
+  auto run = [] {
+    input_test::stdout_to_stderr();
+    omp_set_num_threads(1);
+    parallel_pieces(
+        {2, 3, 1}, [] { return 0; }, [](int g) { fio::print("BEGIN", g); },
+        [](int&, int g, int k) {
+          if (g == 2 && k == 2) stop_run({fio::record("STOPPED IN", g, k)});
+          fio::print("PIECE", g, k);
+        },
+        [](int g) { fio::print("END", g); });
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(1),
+              "^ BEGIN +1\n PIECE +1 +1\n PIECE +1 +2\n END +1\n BEGIN +2\n PIECE +2 +1\n STOPPED IN +2 +2\n$");
+}
+
+TEST(ParallelPieces, AdditionsUnderTheRowLocksAreNeitherLostNorDoubled) {
+  // Eight threads add, piece after piece, into overlapping four-row groups
+  // of one small matrix, each addition under the locks of its rows (the
+  // additions of the assembly): every entry ends at exactly the number of
+  // additions made into it, counted independently.
+  constexpr int nrows = 61, ncols = 3, points = 90;
+  const std::vector<int> pieces(24, 40);
+  farray<double, 2> a;
+  a.allocate("a", nrows + 3, ncols);
+  std::vector<long> expected(static_cast<std::size_t>(nrows + 3) * ncols, 0);
+  auto row_of = [](int g, int k, int p) { return 1 + (7 * g + 3 * k + 5 * p) % nrows; };
+  for (int g = 1; g <= 24; ++g)
+    for (int k = 1; k <= 40; ++k)
+      for (int p = 0; p < points; ++p)
+        for (int i = 0; i < 4; ++i) ++expected[static_cast<std::size_t>((p % ncols) * (nrows + 3) + row_of(g, k, p) + i - 1)];
+  omp_set_num_threads(8);
+  double wait = 0;
+  parallel_pieces(
+      pieces, [] { return 0.0; }, [](int) {},
+      [&](double& w, int g, int k) {
+        for (int p = 0; p < points; ++p) {
+          const int r = row_of(g, k, p);
+          row_locks::hold held(assembly_row_locks(), r, w);
+          for (int i = 0; i < 4; ++i) a(r + i, p % ncols + 1) += 1.0;
+        }
+      },
+      [](int) {});
+  (void)wait;
+  for (int c = 1; c <= ncols; ++c)
+    for (int r = 1; r <= nrows + 3; ++r)
+      EXPECT_EQ(a(r, c), static_cast<double>(expected[static_cast<std::size_t>((c - 1) * (nrows + 3) + r - 1)]))
+          << "row " << r << " column " << c;
+}
+
 TEST(ParallelLoop, StopsOutsideALoopStillEndTheProcessAtOnce) {
   auto run = [] {
     input_test::stdout_to_stderr();
