@@ -90,9 +90,10 @@ void reaccionencabeza(int idom, int il, const arr1<cplx>& u1, const arr1<cplx>& 
 // ---- internal points
 
 // Displacements at the internal points, computed from the boundary
-// solution and written to their file (".spi.txt").
+// solution and written to their file (".spi.txt").  tau, the pressure at
+// the nodes, gives the load of water or pore fluid on a solid's interface.
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
                const arr1<cplx>& t1, const arr1<cplx>& t2, const arr1<cplx>& t3,
-               const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3, int ifr);
+               const arr1<cplx>& tau, const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3, int ifr);
 
 }  // namespace zk
