@@ -10,7 +10,8 @@
 // with the blocks H, G of the viscoelastic kernels integrated against each
 // element node (regular or near-singular rules, chosen by distance as in
 // the assembly) and the soil-pile tractions, or the known loads, q along
-// the load lines.  A point source adds its own free-field displacement.
+// the load lines.  A point source adds its own free-field displacement,
+// the pile-tip load the field of the tip forces.
 //
 // In a domain hit by an incident wave the boundary equations are written
 // for the scattered field, the total minus the incident free field; the
@@ -43,6 +44,7 @@
 #include "results/results.hpp"
 #include "system/load_line_integrals.hpp"
 #include "system/simetria_p.hpp"
+#include "system/tip_force_field.hpp"
 
 namespace zk {
 
@@ -227,6 +229,27 @@ void load_line_part(int idom, const double P[3], const arr1<cplx>& q1, const arr
   }
 }
 
+// The forces that the tips of the domain's piles exert on the soil below
+// them (pile-tip load), each in the images in which the tip differs from
+// itself, as the assembly takes them.
+void tip_force_part(int idom, const double P[3], const arr2<cplx>& tip_force, vec3& u) {
+  for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) {
+    const cplx f[3] = {tip_force(il, 1), tip_force(il, 2), tip_force(il, 3)};
+    if (f[0] == cplx{} && f[1] == cplx{} && f[2] == cplx{}) continue;
+    const int t = cm.nnlci(il);
+    double xe[3], ye[3];
+    for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k);
+    for_each_line_image(xe, ye, static_cast<double>(1e-6f), [&](int isim) {
+      fmat<double, 3, 4> fsp;
+      simetria_p(isim, xe, ye, cm.alfa, fsp);
+      mat3c ub;
+      tip_force_kernel(idom, il, xe[0], ye[0], cm.z(t), P, ub);
+      for (int k = 1; k <= 3; ++k)
+        for (int i = 1; i <= 3; ++i) u(i) += ub(i, k) * fsp(3, k) * f[k - 1];
+    });
+  }
+}
+
 // Free-field displacement at P of what the right-hand sides carry besides
 // the boundary: the incident wave, or the point source.
 void free_field_part(const domain_work& w, const double P[3], vec3& u) {
@@ -259,7 +282,7 @@ bool finite(const vec3& u) {
 
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3, const arr1<cplx>& t1,
                const arr1<cplx>& t2, const arr1<cplx>& t3, const arr1<cplx>& tau, const arr1<cplx>& q1,
-               const arr1<cplx>& q2, const arr1<cplx>& q3, int ifr) {
+               const arr1<cplx>& q2, const arr1<cplx>& q3, const arr2<cplx>& tip_force, int ifr) {
   cm.su.allocate("su", 3, cm.nnmax);
   cm.st.allocate("st", 3, cm.nnmax);
   for (int n = 1; n <= cm.nnmax; ++n) {
@@ -287,6 +310,7 @@ void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
       vec3 u;
       if (cm.hayt == con_terreno) boundary_part(w, P, u);
       if (lines && cm.nlcd(idom) != 0) load_line_part(idom, P, q1, q2, q3, u);
+      if (cm.haylc == pilotes && cm.nlcd(idom) != 0) tip_force_part(idom, P, tip_force, u);
       free_field_part(w, P, u);
       // A point on the boundary or at the point source may have no finite
       // displacement; it must not reach the file as one.

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.hpp"
 #include "driver/stages.hpp"
 #include "results/results.hpp"
 #include "system/one_frequency.hpp"
+#include "system/pile_ground.hpp"
 #include "system/run_files.hpp"
 
 namespace zk {
@@ -265,7 +267,9 @@ std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::mod
   }
   const std::string dir = test::scratch_dir("represented");
   cm.inputfile = dir + "/field";
-  obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, r.q1, r.q2, r.q3, 1);
+  arr2<cplx> no_tip_force;
+  no_tip_force.allocate("tip_force", 1, 3);
+  obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, r.q1, r.q2, r.q3, no_tip_force, 1);
   testing::internal::GetCapturedStdout();
   const auto v = test::read_internal_points(dir + "/field.spi.txt");
   std::vector<std::array<cplx, 3>> out;
@@ -388,5 +392,45 @@ TEST(InternalPoints, SolidUnderThePressureOfWaterOrPoreFluidAcrossItsInterface) 
   }
 }
 
+// A floating pile (L = 5, d = 1, two elements, Ep/Es = 1000) under a
+// vertical head force, with and without the pile-tip load: the soil
+// equation of a pile node is the integral representation at that point of
+// the axis, so internal points at the middle node and at the tip must
+// reproduce the pile's own displacement there -- with the tip load only if
+// they take in the force of the tip on the soil below it (which carries
+// about a seventh of the head force here).
+TEST(InternalPoints, PointsOnAPileAxisMoveWithThePileAlsoUnderItsTipLoad) {
+  const double d = 1.0, es = 1.0, nu = 0.3, L = 5.0;
+  test::ground_model g;
+  g.mesh = test::surface_ring(d / 2, 2.0 * L + 2.0, 2, 3);
+  g.g = es / (2 * (1 + nu));
+  g.nu = nu;
+  g.a0 = {1e-3};
+  g.alfa = test::impedance_signs(1);
+  const int t = test::first_line_node(g);
+  auto p = test::round_pile(t, t + 4, {0, 0, -L}, {0, 0, 0}, d, 1000.0 * es);
+  p.end_flags = {0, 1, 0, 0};
+  p.head_end = test::loaded_end({0.0, 0.0, 1.0, 0.0, 0.0});
+  g.deck.piles.push_back(p);
+  g.internal_points = {{1, 0.0, 0.0, -L / 2}, {1, 0.0, 0.0, -L}};
+  const int nodes[] = {t + 2, t};
+  const double tolerance[] = {1e-4, 5e-3};  // the tip's equation is not taken at the point itself
+  for (int tip_load : {activada, desactivada}) {
+    test::read_model(test::ground_input(g), tip_load);
+    test::frequency_system s = test::assemble_frequency(1);
+    testing::internal::CaptureStdout();
+    resol_dp(s.amat, s.bmat, cm.ngdl, cm.ngdl, cm.nhip, cm.nhipmax);
+    const std::string dir = test::scratch_dir("pile_axis_points");
+    cm.inputfile = dir + "/pile";
+    output_s(s.bmat, 1);
+    testing::internal::GetCapturedStdout();
+    const auto v = test::read_internal_points(dir + "/pile.spi.txt");
+    for (int k = 0; k < 2; ++k) {
+      const cplx uz = s.bmat(cm.icolumu(nodes[k]) + 2, 1);
+      EXPECT_LT(std::abs(v.at(k + 1).u[2] - uz), tolerance[k] * std::abs(uz))
+          << (tip_load == activada ? "with" : "without") << " the tip load, point " << k + 1;
+    }
+  }
+}
 }  // namespace
 }  // namespace zk
