@@ -188,6 +188,12 @@ void cap_plan_geometry(int e) {
   const int p1 = cm.penrig(e, 1), p2 = cm.penrig(e, 2);
   double dx = cm.coornfin(p2, 1) - cm.coornfin(p1, 1);
   double dy = cm.coornfin(p2, 2) - cm.coornfin(p1, 2);
+  // The cap's turn about the vertical is the difference of the two
+  // reference heads' horizontal motions over their plan distance: heads at
+  // one plan point (a battered pair meeting under the cap) leave it
+  // undefined, and every map of the cap would divide by zero.
+  require(!(std::abs(dx) < kPlanTol && std::abs(dy) < kPlanTol), "PILOTES DEL ENCEPADO",
+          "CABEZAS DE LOS PILOTES DE REFERENCIA EN EL MISMO PUNTO EN PLANTA, ENCEPADO", e);
   cm.betaik(e) = plan_angle(dx, dy, true);
   const double b = cm.betaik(e);
   // The second reference pile keeps the head displacement across the line

@@ -219,6 +219,7 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"visco_triangle.dat", 23, "3\n-1\n0.0 inf -1.0\n(0,0)\n(0,0)\n(1,0)", kErr + "FUENTE PUNTUAL: COORCIP = " + std::string(17, ' ') + "Infinity"},
       {"visco_triangle.dat", 23, "3\n-1\n0.0 0.0 -1.0\n(0,0)\n(0,0)\n(1,nan)", kErr + "FUENTE PUNTUAL: VCIP = " + std::string(22, ' ') + "NaN"},
       {"pile_cap_building.dat", 51, "0 0", kErr + "PILOTES DEL ENCEPADO: PILOTE SIN CONDICION DE CABEZA 4 =           2"},
+      {"pile_cap_building.dat", 33, "0.0 0.0", kErr + "PILOTES DEL ENCEPADO: CABEZAS DE LOS PILOTES DE REFERENCIA EN EL MISMO PUNTO EN PLANTA, ENCEPADO =           1"},
       {"pile_cap_building.dat", 56, "1", kErr + "ENCEPADOS RIGIDOS: NMAXPENCRIG =           1"},
       {"pile_cap_building.dat", 57, "1 1", kErr + "PILOTES DEL ENCEPADO: NPENCRIG =           1"},
       {"pile_cap_building.dat", 57, "4 1 2 3 5", kErr + "PILOTES DEL ENCEPADO: LINEA DE CARGA =           5"},
