@@ -255,6 +255,16 @@ TEST(InputStops, PiersOfAFloorAreNumberedFromOneToTheirCount) {
   expect_stop(t, kErr + "APOYO DE PILAR: PILAR =           3");
 }
 
+TEST(InputStops, PiersNeedRoomBetweenTheirSlabs) {
+  // Floor 1 (slab 0.3 thick) at z = 0.15 leaves its piers no height above
+  // z = 0; floor 2 below floor 1 would give its piers a negative one.
+  const std::string floors = kErr + "PLANTAS DEL EDIFICIO: ALTURA LIBRE DE LOS PILARES DE LA PLANTA ";
+  expect_stop(replace_line(data("pile_cap_building.dat"), 64, "1.0 1.0 0.15"),
+              floors + "1 = " + F("0.0000000000000000"));
+  expect_stop(replace_line(data("pile_cap_building.dat"), 65, "1.0 1.0 0.0"),
+              floors + "2 = " + F("-3.2999999999999998"));
+}
+
 TEST(InputStops, PierOnACapWithoutDeclaredPiers) {
   // The building declares no pier on cap 1, on which its piers stand: the
   // cap would have no base reactions to receive them.
