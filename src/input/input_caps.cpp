@@ -1,6 +1,7 @@
 // Input of rigid pile caps, with the plan geometry of their piles seen from
 // the head of the first pile, and of the buildings that stand on the caps.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "input/input_detail.hpp"
@@ -134,7 +135,15 @@ void read_building(reader_state& s, int b) {
   for (int f = 1; f <= cm.nfloor(b); ++f) s.r.read(cm.xfloor(b, f), cm.yfloor(b, f), cm.zfloor(b, f));
   for (int f = 1; f <= cm.nfloor(b); ++f)
     s.r.read(cm.mfloor(b, f), cm.itfloor(b, f), cm.iyfloor(b, f), cm.ixfloor(b, f), cm.efloor(b, f));
-  for (int f = 1; f <= cm.nfloor(b); ++f) read_piers_of_floor(s, b, f);
+  for (int f = 1; f <= cm.nfloor(b); ++f) {
+    read_piers_of_floor(s, b, f);
+    // A pier's stiffness grows as the inverse cube of its height: piers of
+    // no height, or standing above the slab they carry, would enter the
+    // system as infinite or negative springs.
+    if (cm.npfloor(b, f) > 0)
+      require_real(pier_clear_height(b, f) > 0.0, "PLANTAS DEL EDIFICIO",
+                   "ALTURA LIBRE DE LOS PILARES DE LA PLANTA " + std::to_string(f), pier_clear_height(b, f));
+  }
   std::vector<char> supported(cm.npfloor(b, 1) + 1, 0);
   for (int i = 1; i <= cm.npfloor(b, 1); ++i) {
     fio::reader::record rec(s.r);
@@ -188,6 +197,12 @@ void cap_plan_geometry(int e) {
   const int p1 = cm.penrig(e, 1), p2 = cm.penrig(e, 2);
   double dx = cm.coornfin(p2, 1) - cm.coornfin(p1, 1);
   double dy = cm.coornfin(p2, 2) - cm.coornfin(p1, 2);
+  // The cap's turn about the vertical is the difference of the two
+  // reference heads' horizontal motions over their plan distance: heads at
+  // one plan point (a battered pair meeting under the cap) leave it
+  // undefined, and every map of the cap would divide by zero.
+  require(!(std::abs(dx) < kPlanTol && std::abs(dy) < kPlanTol), "PILOTES DEL ENCEPADO",
+          "CABEZAS DE LOS PILOTES DE REFERENCIA EN EL MISMO PUNTO EN PLANTA, ENCEPADO", e);
   cm.betaik(e) = plan_angle(dx, dy, true);
   const double b = cm.betaik(e);
   // The second reference pile keeps the head displacement across the line

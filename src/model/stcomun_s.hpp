@@ -209,6 +209,14 @@ inline cplx known_load(int n, int k) {
   return cm.qd(n, k);
 }
 
+// Clear height of the piers of storey j of building i: the first storey
+// rises from z = 0 to the lower face of slab 1, the others from face to
+// face of the slabs (zfloor is a slab's mid-plane, efloor its thickness).
+inline double pier_clear_height(int i, int j) {
+  if (j == 1) return cm.zfloor(i, 1) - 0.5 * cm.efloor(i, 1);
+  return cm.zfloor(i, j) - cm.zfloor(i, j - 1) - 0.5 * (cm.efloor(i, j - 1) + cm.efloor(i, j));
+}
+
 // Empties the model (tests start each case from a fresh model).
 void reset_model();
 

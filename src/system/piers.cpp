@@ -20,13 +20,6 @@ namespace zk {
 
 namespace {
 
-// Clear height of a pier of storey j: the first storey rises from z = 0 to
-// the lower face of slab 1, the others from face to face of the slabs.
-double storey_height(int i, int j) {
-  if (j == 1) return cm.zfloor(i, 1) - 0.5 * cm.efloor(i, 1);
-  return cm.zfloor(i, j) - cm.zfloor(i, j - 1) - 0.5 * (cm.efloor(i, j - 1) + cm.efloor(i, j));
-}
-
 // Plan centre of cap c as placed in image isim.
 void cap_centre_in_image(int c, int isim, double& x, double& y) {
   x = cm.xcdg(c, 1);
@@ -38,7 +31,7 @@ void cap_centre_in_image(int c, int isim, double& x, double& y) {
 }  // namespace
 
 void matriz_pilar(int i, int j, int k, mat12c& kp, double xpil, double ypil, int isim) {
-  const double t = storey_height(i, j);
+  const double t = pier_clear_height(i, j);
   double xl = 0, yl = 0;
   if (j == 1) {
     cap_centre_in_image(cm.nencaco(i, k), isim, xl, yl);

@@ -219,6 +219,7 @@ TEST(InputStops, LoadLineCapAndBuildingRecordsOutsideTheirRanges) {
       {"visco_triangle.dat", 23, "3\n-1\n0.0 inf -1.0\n(0,0)\n(0,0)\n(1,0)", kErr + "FUENTE PUNTUAL: COORCIP = " + std::string(17, ' ') + "Infinity"},
       {"visco_triangle.dat", 23, "3\n-1\n0.0 0.0 -1.0\n(0,0)\n(0,0)\n(1,nan)", kErr + "FUENTE PUNTUAL: VCIP = " + std::string(22, ' ') + "NaN"},
       {"pile_cap_building.dat", 51, "0 0", kErr + "PILOTES DEL ENCEPADO: PILOTE SIN CONDICION DE CABEZA 4 =           2"},
+      {"pile_cap_building.dat", 33, "0.0 0.0", kErr + "PILOTES DEL ENCEPADO: CABEZAS DE LOS PILOTES DE REFERENCIA EN EL MISMO PUNTO EN PLANTA, ENCEPADO =           1"},
       {"pile_cap_building.dat", 56, "1", kErr + "ENCEPADOS RIGIDOS: NMAXPENCRIG =           1"},
       {"pile_cap_building.dat", 57, "1 1", kErr + "PILOTES DEL ENCEPADO: NPENCRIG =           1"},
       {"pile_cap_building.dat", 57, "4 1 2 3 5", kErr + "PILOTES DEL ENCEPADO: LINEA DE CARGA =           5"},
@@ -252,6 +253,16 @@ TEST(InputStops, PiersOfAFloorAreNumberedFromOneToTheirCount) {
   t = replace_line(data("pile_cap_building.dat"), 75, "3 1");
   t = replace_line(t, 62, "2 3");
   expect_stop(t, kErr + "APOYO DE PILAR: PILAR =           3");
+}
+
+TEST(InputStops, PiersNeedRoomBetweenTheirSlabs) {
+  // Floor 1 (slab 0.3 thick) at z = 0.15 leaves its piers no height above
+  // z = 0; floor 2 below floor 1 would give its piers a negative one.
+  const std::string floors = kErr + "PLANTAS DEL EDIFICIO: ALTURA LIBRE DE LOS PILARES DE LA PLANTA ";
+  expect_stop(replace_line(data("pile_cap_building.dat"), 64, "1.0 1.0 0.15"),
+              floors + "1 = " + F("0.0000000000000000"));
+  expect_stop(replace_line(data("pile_cap_building.dat"), 65, "1.0 1.0 0.0"),
+              floors + "2 = " + F("-3.2999999999999998"));
 }
 
 TEST(InputStops, PierOnACapWithoutDeclaredPiers) {

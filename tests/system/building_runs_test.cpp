@@ -186,5 +186,77 @@ TEST(BuildingRuns, FloorLoadIsBalancedByThePileHeadForces) {
   }
 }
 
+TEST(BuildingRuns, QuarterModelMovesAsTheFullBuilding) {
+  // A two-storey building centred on the origin over a cap centred there:
+  // the quarter model holds three piles and three piers per storey (one off
+  // the planes, one on each), the mirror images supply the rest; against
+  // the same eight piles and eight piers per storey described whole around
+  // a centre off the planes.  Piles, cap and floors with mass, piers with
+  // damping, at a non-zero frequency; a cap load and a top-floor load of
+  // the same symmetry in each case.
+  const std::vector<std::array<double, 2>> piles_q = {{1, 1}, {1, 0}, {0, 1}};
+  const std::vector<std::array<double, 2>> piles_o = {{-1, 1}, {-1, -1}, {1, -1}, {-1, 0}, {0, -1}};
+  const std::vector<std::array<double, 2>> piers_q = {{1.5, 1.2}, {1.5, 0}, {0, 1.2}};
+  const std::vector<std::array<double, 2>> piers_o = {{-1.5, 1.2}, {-1.5, -1.2}, {1.5, -1.2}, {-1.5, 0}, {0, -1.2}};
+  test::group_piles piles;
+  piles.mass = 0.4;
+  auto deck = [&](double x0, bool whole) {
+    test::cap_deck cap;
+    cap.xc = cap.yc = x0;
+    cap.m = 3.0, cap.ix = 1.1, cap.iy = 1.7, cap.ia = 2.3;
+    for (const auto& p : piles_q) cap.piles.push_back({x0 + p[0], x0 + p[1], 0.0});
+    if (whole)
+      for (const auto& p : piles_o) cap.piles.push_back({x0 + p[0], x0 + p[1], 0.0});
+    for (int j = 1; j <= 2; ++j) {
+      test::deck_floor f{x0, x0, 3.2 * j, 2.0 * j, 1.5, 1.2, 1.3, 0.4, {}};
+      auto add = [&](const std::array<double, 2>& p) {
+        f.piers.push_back({x0 + p[0], x0 + p[1], 2.0e3, 0.1, 0.002 * j, 0.003, 0.05});
+      };
+      for (const auto& p : piers_q) add(p);
+      if (whole)
+        for (const auto& p : piers_o) add(p);
+      cap.floors.push_back(f);
+    }
+    return cap;
+  };
+  struct load_case {
+    const char* name;
+    int signs;
+    std::array<cplx, 6> cap, floor;  // cap rows; floor in the building order
+  };
+  const std::vector<load_case> cases = {
+      {"vertical", 1, {0, 0, cplx(1, 0.2), 0, 0, 0}, {0, 0, cplx(-2, 0.1), 0, 0, 0}},
+      {"along x", 5, {cplx(1, 0), 0, 0, cplx(0.5, 0.1), 0, 0}, {cplx(0.7, 0), 0, 0, 0, cplx(0.4, 0), 0}},
+      {"along y", 2, {0, cplx(0.8, 0), 0, 0, cplx(-0.3, 0), 0}, {0, cplx(-0.6, 0.2), 0, 0, 0, cplx(0.3, 0)}},
+      {"about z", 4, {0, 0, 0, 0, 0, cplx(1.2, -0.1)}, {0, 0, 0, cplx(0.9, 0), 0, 0}},
+  };
+  const double w = 0.9;
+  auto run = [&](test::cap_deck cap, const load_case& c, test::mesh_t patch) {
+    cap.load = c.cap;
+    cap.floor_loads = {{2, c.floor}};
+    const auto signs = test::impedance_signs(c.signs);
+    cap.alfa1 = signs[0], cap.alfa2 = signs[1];
+    auto g = test::capped_ground(cap, piles, std::move(patch));
+    test::nearly_void(g, piles.e);
+    g.a0 = {w};
+    const auto sol = test::one_frequency(test::ground_input(g));
+    // Cap centre, then floors 1 and 2.
+    std::vector<cplx> u;
+    for (cplx v : test::centre_motion(sol, 1)) u.push_back(v);
+    for (int j = 1; j <= 2; ++j)
+      for (int m = 0; m < 6; ++m) u.push_back(sol(cm.icolumb(1, j) + m, 1));
+    return u;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto uq = run(deck(0.0, false), c, test::far_patch());
+    const auto uf = run(deck(30.0, true), c, test::far_patch(300.0));
+    double scale = 0;
+    for (cplx v : uf) scale = std::max(scale, std::abs(v));
+    ASSERT_GT(scale, 0.0);
+    for (std::size_t k = 0; k < uf.size(); ++k) EXPECT_NEAR(std::abs(uq[k] - uf[k]), 0.0, 1e-9 * scale) << k;
+  }
+}
+
 }  // namespace
 }  // namespace zk

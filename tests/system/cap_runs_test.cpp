@@ -20,6 +20,7 @@ using test::vec5;
 using test::vec6;
 constexpr double kPi = 3.141592653589793;
 
+
 using mat5r = std::array<std::array<double, 5>, 5>;
 
 // Static head stiffness of a clamped-tip vertical pile of length L (ux, uy,
@@ -115,6 +116,67 @@ TEST(CappedGroup, MasslessCapOnClampedPilesHasTheComplianceOfItsPiles) {
     for (const auto& col : compliance) scale = std::max(scale, test::largest(col));
     for (int i = 0; i < 6; ++i)
       for (int j = 0; j < i; ++j) EXPECT_NEAR(std::abs(compliance[i][j] - compliance[j][i]), 0.0, 1e-6 * scale);
+  }
+}
+
+TEST(CappedGroup, BatteredPairHasTheComplianceOfItsInclinedPiles) {
+  // Two clamped-tip piles battered outwards at 20 degrees in the plane
+  // y = 0, without mass, in nearly void soil, under a massless cap centred
+  // between the heads and 0.3 below them.  In that plane (ux, uz and the
+  // tilt dux/dz) each head is the end of a plane frame member along the
+  // pile: in its own axes the cantilever bends under EI and stretches
+  // under EA, its end slope being the tilt.  The cap's compliance in the
+  // plane is the inverse of the members' stiffnesses turned to global axes
+  // and summed through the rigid map.
+  const test::group_piles piles;
+  const double ei = piles.e * kPi * std::pow(piles.d, 4) / 64, ea = piles.e * kPi * piles.d * piles.d / 4;
+  const double L = piles.length, alpha = 20.0 * kPi / 180.0;
+  test::cap_deck cap;
+  cap.piles = {{9.0, 10.0, 0.0}, {11.0, 10.0, 0.0}};  // off the planes of symmetry
+  cap.xc = 10.0, cap.yc = 10.0, cap.zc = -0.3;
+  auto g = test::capped_ground(cap, piles, test::far_patch());
+  const double lean[2] = {std::sin(alpha), -std::sin(alpha)};  // x part of the direction from tip to head
+  for (int k = 0; k < 2; ++k) {
+    auto& p = g.deck.piles[static_cast<std::size_t>(k)];
+    p.tip = {p.head[0] - L * lean[k], p.head[1], p.head[2] - L * std::cos(alpha)};
+  }
+  test::nearly_void(g, piles.e);
+  g.a0 = {0.5};
+  test::read_model(test::ground_input(g));
+  ASSERT_TRUE(cm.inclinedpile(1) && cm.inclinedpile(2));
+  const auto sol = test::unit_cap_loads(1);
+
+  // Plane stiffness of the cap's centre in (ux, uz, tilt).
+  std::vector<std::vector<cplx>> kc(3, std::vector<cplx>(3));
+  for (int k = 0; k < 2; ++k) {
+    const double a = lean[k], c = std::cos(alpha);
+    // Local transverse, axial and slope from global (ux, uz, tilt).
+    const double r[3][3] = {{c, -a, 0}, {a, c, 0}, {0, 0, 1}};
+    const double kl[3][3] = {{12 * ei / (L * L * L), 0, -6 * ei / (L * L)}, {0, ea / L, 0}, {-6 * ei / (L * L), 0, 4 * ei / L}};
+    const double dx = cap.piles[static_cast<std::size_t>(k)].x - cap.xc, dz = -cap.zc;
+    const double t[3][3] = {{1, 0, dz}, {0, 1, -dx}, {0, 0, 1}};  // head from the centre
+    double rt[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int m = 0; m < 3; ++m) rt[i][j] += r[i][m] * t[m][j];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int m = 0; m < 3; ++m)
+          for (int n = 0; n < 3; ++n) kc[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] += rt[m][i] * kl[m][n] * rt[n][j];
+  }
+  const int rows[3] = {1, 3, 4};  // cap rows of Fx, Fz and the partner of dux/dz
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("unit load in cap row " + std::to_string(rows[i]));
+    std::vector<cplx> e(3);
+    e[static_cast<std::size_t>(i)] = 1.0;
+    const auto expected = test::gauss(kc, e);
+    const vec6 uc = test::centre_motion(sol, rows[i]);
+    const cplx got[3] = {uc[0], uc[2], uc[3]};
+    double scale = 0;
+    for (const cplx& v : expected) scale = std::max(scale, std::abs(v));
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(std::abs(got[j] - expected[static_cast<std::size_t>(j)]), 0.0, 1e-6 * scale) << j;
+    // Nothing leaves the plane.
+    for (int j : {1, 4, 5}) EXPECT_NEAR(std::abs(uc[static_cast<std::size_t>(j)]), 0.0, 1e-9 * scale) << j;
   }
 }
 
