@@ -10,7 +10,8 @@
 // with the blocks H, G of the viscoelastic kernels integrated against each
 // element node (regular or near-singular rules, chosen by distance as in
 // the assembly) and the soil-pile tractions, or the known loads, q along
-// the load lines.  A point source adds its own free-field displacement.
+// the load lines.  A point source adds its own free-field displacement,
+// the pile-tip load the field of the tip forces.
 //
 // In a domain hit by an incident wave the boundary equations are written
 // for the scattered field, the total minus the incident free field; the
@@ -19,7 +20,8 @@
 // traction on each element's own normal, as the assembly forms it) and the
 // incident free field at P is added back.  On an interface the tractions
 // solved for are those of one side; a point in the domain on the other
-// side sees them with the opposite sign.
+// side takes its own traction from them as its equations do (reversed,
+// or from the pressure of water or pore fluid on a solid).
 //
 // The kernels are those of the viscoelastic medium: the values are exact
 // only in viscoelastic domains.
@@ -42,6 +44,7 @@
 #include "results/results.hpp"
 #include "system/load_line_integrals.hpp"
 #include "system/simetria_p.hpp"
+#include "system/tip_force_field.hpp"
 
 namespace zk {
 
@@ -61,6 +64,7 @@ struct domain_work {
   int idom = 0;
   medium_s med;
   bool wave = false;
+  const arr1<cplx>* tau = nullptr;  // pressure at the nodes
   farray<cplx, 2> ui, ti;  // incident displacements and stresses at the nodes
   std::unique_ptr<elem_geom> geom = std::make_unique<elem_geom>();
   std::unique_ptr<nearsing_work> nsw = std::make_unique<nearsing_work>();
@@ -68,8 +72,9 @@ struct domain_work {
   fmat<double, 9, 4> fsim;
 };
 
-void prepare_domain(int idom, domain_work& w) {
+void prepare_domain(int idom, const arr1<cplx>& tau, domain_work& w) {
   w.idom = idom;
+  w.tau = &tau;
   medium_of(idom, w.med);
   w.wave = wave_in(idom);
   if (!w.wave) return;
@@ -81,19 +86,38 @@ void prepare_domain(int idom, domain_work& w) {
     instrato_s(idom, w.ui, w.ti);
 }
 
-// Sign of the traction unknowns of contour kc as seen from domain idom: the
-// interface unknowns are the tractions of side 1 (the poroelastic side of a
-// permeable poroelastic-viscoelastic interface); the other side sees them
-// reversed.
-double traction_sign(int kc, int idom) {
+// Traction on the boundary of domain w.idom at node n of an element of
+// contour kc (vn: the element's unit normal at the node, out of the
+// domain), from the values the solution carries there, as the domain's own
+// equations take them.  A joint of two domains of one medium carries the
+// tractions t of side 1, which the other side sees reversed; a poroelastic-
+// viscoelastic interface carries those of the poroelastic side, which the
+// solid sees reversed, as -t + p n across an impermeable interface (p the
+// pore pressure); a solid-water interface carries the water pressure p
+// alone, which loads the solid with -p n.
+void own_traction(const domain_work& w, int kc, int n, const double vn[3], cplx t[3]) {
+  const bool solid = cm.ktdom(w.idom) == viscoelastico;
+  double reverse = 1.0, pressure = 0.0;  // t = reverse t(n) + pressure p(n) vn
   switch (cm.icon(kc)) {
     case interfaz_pp:
     case interfaz_ee:
-      return cm.jdom(kc, 2) == idom && cm.jdom(kc, 1) != idom ? -1.0 : 1.0;
+      if (cm.jdom(kc, 2) == w.idom && cm.jdom(kc, 1) != w.idom) reverse = -1.0;
+      break;
     case interfaz_pe_per:
-      return cm.ktdom(idom) == viscoelastico ? -1.0 : 1.0;
+      if (solid) reverse = -1.0;
+      break;
+    case interfaz_pe_imp:
+      if (solid) reverse = -1.0, pressure = 1.0;
+      break;
+    case interfaz_ea:
+      if (solid) reverse = 0.0, pressure = -1.0;
+      break;
     default:
-      return 1.0;
+      break;
+  }
+  for (int k = 1; k <= 3; ++k) {
+    t[k - 1] = reverse * cm.st(k, n);
+    if (pressure != 0.0) t[k - 1] += pressure * (*w.tau)(n) * vn[k - 1];
   }
 }
 
@@ -102,11 +126,8 @@ double traction_sign(int kc, int idom) {
 // enter the representation in domain w.idom: scattered values when a wave
 // hits the domain.
 void node_values(const domain_work& w, int kc, int n, const double vn[3], cplx su[3], cplx st[3]) {
-  const double sign = traction_sign(kc, w.idom);
-  for (int k = 1; k <= 3; ++k) {
-    su[k - 1] = cm.su(k, n);
-    st[k - 1] = sign * cm.st(k, n);
-  }
+  own_traction(w, kc, n, vn, st);
+  for (int k = 1; k <= 3; ++k) su[k - 1] = cm.su(k, n);
   if (!w.wave) return;
   const int h = cm.nhip, b = 6 * (n - 1);
   const cplx sxx = w.ti(b + 1, h), sxy = w.ti(b + 2, h), sxz = w.ti(b + 3, h);
@@ -208,6 +229,27 @@ void load_line_part(int idom, const double P[3], const arr1<cplx>& q1, const arr
   }
 }
 
+// The forces that the tips of the domain's piles exert on the soil below
+// them (pile-tip load), each in the images in which the tip differs from
+// itself, as the assembly takes them.
+void tip_force_part(int idom, const double P[3], const arr2<cplx>& tip_force, vec3& u) {
+  for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) {
+    const cplx f[3] = {tip_force(il, 1), tip_force(il, 2), tip_force(il, 3)};
+    if (f[0] == cplx{} && f[1] == cplx{} && f[2] == cplx{}) continue;
+    const int t = cm.nnlci(il);
+    double xe[3], ye[3];
+    for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k);
+    for_each_line_image(xe, ye, static_cast<double>(1e-6f), [&](int isim) {
+      fmat<double, 3, 4> fsp;
+      simetria_p(isim, xe, ye, cm.alfa, fsp);
+      mat3c ub;
+      tip_force_kernel(idom, il, xe[0], ye[0], cm.z(t), P, ub);
+      for (int k = 1; k <= 3; ++k)
+        for (int i = 1; i <= 3; ++i) u(i) += ub(i, k) * fsp(3, k) * f[k - 1];
+    });
+  }
+}
+
 // Free-field displacement at P of what the right-hand sides carry besides
 // the boundary: the incident wave, or the point source.
 void free_field_part(const domain_work& w, const double P[3], vec3& u) {
@@ -239,8 +281,8 @@ bool finite(const vec3& u) {
 }  // namespace
 
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3, const arr1<cplx>& t1,
-               const arr1<cplx>& t2, const arr1<cplx>& t3, const arr1<cplx>& q1, const arr1<cplx>& q2,
-               const arr1<cplx>& q3, int ifr) {
+               const arr1<cplx>& t2, const arr1<cplx>& t3, const arr1<cplx>& tau, const arr1<cplx>& q1,
+               const arr1<cplx>& q2, const arr1<cplx>& q3, const arr2<cplx>& tip_force, int ifr) {
   cm.su.allocate("su", 3, cm.nnmax);
   cm.st.allocate("st", 3, cm.nnmax);
   for (int n = 1; n <= cm.nnmax; ++n) {
@@ -263,11 +305,12 @@ void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
     bool prepared = false;
     for (int p = 1; p <= cm.npi; ++p) {
       if (cm.dompi(p) != idom) continue;
-      if (!prepared) prepare_domain(idom, w), prepared = true;
+      if (!prepared) prepare_domain(idom, tau, w), prepared = true;
       const double P[3] = {cm.xpi(p, 1), cm.xpi(p, 2), cm.xpi(p, 3)};
       vec3 u;
       if (cm.hayt == con_terreno) boundary_part(w, P, u);
       if (lines && cm.nlcd(idom) != 0) load_line_part(idom, P, q1, q2, q3, u);
+      if (cm.haylc == pilotes && cm.nlcd(idom) != 0) tip_force_part(idom, P, tip_force, u);
       free_field_part(w, P, u);
       // A point on the boundary or at the point source may have no finite
       // displacement; it must not reach the file as one.

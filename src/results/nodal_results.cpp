@@ -177,4 +177,14 @@ void gather_internal_collocation(const farray<cplx, 2>& bmat, nodal_results& r) 
   }
 }
 
+void gather_tip_forces(const farray<cplx, 2>& bmat, arr2<cplx>& tip_force) {
+  tip_force.allocate("tip_force", std::max(cm.nlcdmax, 1), 3);
+  if (cm.hayt == sin_terreno || cm.haylc != pilotes || cm.flag_cargaenpunta == desactivada) return;
+  for (int il = 1; il <= cm.nlcdmax; ++il) {
+    const int t = cm.nnlci(il);
+    if (cm.acoplam(t) != 0 || tip_translations_held(cm.ncclcni(il))) continue;  // no tip-load unknowns
+    for (int k = 1; k <= 3; ++k) tip_force(il, k) = solution_entry(bmat, cm.icolum(t) - 4 + k);
+  }
+}
+
 }  // namespace zk

@@ -75,7 +75,11 @@ void output_s(farray<cplx, 2>& bmat, int ifr) {
     write_pile_head_results(ifr, piles);
     write_pile_internal_forces(ifr, piles);
   }
-  if (cm.npi > 0) obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.q1, r.q2, r.q3, ifr);
+  if (cm.npi > 0) {
+    arr2<cplx> tip_force;
+    gather_tip_forces(bmat, tip_force);
+    obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, r.q1, r.q2, r.q3, tip_force, ifr);
+  }
 }
 
 }  // namespace zk

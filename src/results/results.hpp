@@ -90,9 +90,18 @@ void reaccionencabeza(int idom, int il, const arr1<cplx>& u1, const arr1<cplx>& 
 // ---- internal points
 
 // Displacements at the internal points, computed from the boundary
-// solution and written to their file (".spi.txt").
+// solution and written to their file (".spi.txt").  tau, the pressure at
+// the nodes, gives the load of water or pore fluid on a solid's interface;
+// tip_force(il, 1..3) the force of the tip of load line il on the soil
+// (pile-tip load), zero for lines without one.
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
                const arr1<cplx>& t1, const arr1<cplx>& t2, const arr1<cplx>& t3,
-               const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3, int ifr);
+               const arr1<cplx>& tau, const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3,
+               const arr2<cplx>& tip_force, int ifr);
+
+// The forces of the pile tips on the soil (the tip-load unknowns of the
+// solution, last hypothesis): tip_force(il, 1..3), zero for lines without
+// tip-load unknowns.
+void gather_tip_forces(const farray<cplx, 2>& bmat, arr2<cplx>& tip_force);
 
 }  // namespace zk

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.hpp"
 #include "driver/stages.hpp"
 #include "results/results.hpp"
 #include "system/one_frequency.hpp"
+#include "system/pile_ground.hpp"
 #include "system/run_files.hpp"
 
 namespace zk {
@@ -237,14 +239,16 @@ struct kelvin {
 namespace zk {
 namespace {
 
-// The displacements that obtenerpi computes at the points of a model whose
-// boundary nodes carry the displacements and tractions of a given field;
-// the model is read and brought to its first frequency, nothing is solved.
+// The displacements that obtenerpi computes at the points (of domain
+// `domain`) of a model whose boundary nodes carry the displacements and
+// tractions of a given field, and the pressure `pressure` (the nodal value
+// of water or pore-fluid pressure); the model is read and brought to its
+// first frequency, nothing is solved.
 template <class Field>
 std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::model_spec spec,
                                              const std::vector<std::array<double, 3>>& points, double outward,
-                                             Field field) {
-  for (const auto& p : points) spec.internal_points.push_back({1, p[0], p[1], p[2]});
+                                             Field field, int domain = 1, double pressure = 0.0) {
+  for (const auto& p : points) spec.internal_points.push_back({domain, p[0], p[1], p[2]});
   test::read_model(test::model_input(mesh, spec));
   cm.fr = cm.ao(1) * cm.frre;
   testing::internal::CaptureStdout();
@@ -259,10 +263,13 @@ std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::mod
     field(x, normal, u, t);
     r.u1(n) = u[0], r.u2(n) = u[1], r.u3(n) = u[2];
     r.t1(n) = t[0], r.t2(n) = t[1], r.t3(n) = t[2];
+    r.tau(n) = pressure;
   }
   const std::string dir = test::scratch_dir("represented");
   cm.inputfile = dir + "/field";
-  obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.q1, r.q2, r.q3, 1);
+  arr2<cplx> no_tip_force;
+  no_tip_force.allocate("tip_force", 1, 3);
+  obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, r.q1, r.q2, r.q3, no_tip_force, 1);
   testing::internal::GetCapturedStdout();
   const auto v = test::read_internal_points(dir + "/field.spi.txt");
   std::vector<std::array<cplx, 3>> out;
@@ -341,5 +348,89 @@ TEST(InternalPoints, ClosedBodyReproducesRigidTranslationAndKelvinField) {
   EXPECT_LT(last, 5e-3 * std::abs(at_node[2]));
 }
 
+// A solid sphere (radius 1, shear modulus 1, Poisson ratio 1/4, bulk
+// modulus K = 5/3) inside a shell of water or of a poroelastic medium,
+// under the uniform pressure p0 that the shell applies to it: Lame's static
+// solution u = -p0 x / (3 K).  The interface unknowns are not the solid's
+// tractions -p0 n: a solid-water interface carries the water pressure p0
+// and no traction; an impermeable poroelastic one the tractions t of the
+// poroelastic side and its pore pressure p, which the solid takes as
+// -t + p n (here p = 0.4 p0, t = 1.4 p0 n).
+TEST(InternalPoints, SolidUnderThePressureOfWaterOrPoreFluidAcrossItsInterface) {
+  const double p0 = 3.0, K = 5.0 / 3.0;
+  const auto mesh = test::concentric_spheres(1.0, 0.0, 2);
+  const std::string solid = "2 0\n2 1.0 0.25 0.0 1.0 0\n";
+  const struct {
+    const char* name;
+    std::string media;  // shell (domain 1), then the solid sphere (domain 2)
+    std::vector<int> types;
+    double traction;  // interface traction along the solid's outward normal
+    double pressure;
+  } cases[] = {
+      {"water", "1 3\n2 2\n1 0\n1 1.5 1.0 0.0 100.0\n" + solid, {13, 8}, 0.0, p0},
+      {"impermeable poroelastic", "1 1\n2 2\n1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n" + solid, {11, 4},
+       1.4 * p0, 0.4 * p0},
+  };
+  const std::vector<std::array<double, 3>> points = {{0.3, 0.2, -0.4}, {0.1, 0.5, 0.5}, {0.6, 0.1, 0.2}};
+  for (const auto& c : cases) {
+    test::model_spec spec;
+    spec.a0 = {1e-4};
+    spec.media = c.media;
+    spec.domains = {{1, -2}, {2}};
+    spec.contour_types = c.types;
+    spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};
+    spec.alfa = test::impedance_signs(1);
+    auto lame = [&](const std::array<double, 3>& x, const std::array<double, 3>& n, std::array<double, 3>& u,
+                    std::array<double, 3>& t) {
+      for (std::size_t k = 0; k < 3; ++k) u[k] = -p0 * x[k] / (3.0 * K), t[k] = c.traction * n[k];
+    };
+    const auto u = represented(mesh, spec, points, 1.0, lame, 2, c.pressure);
+    for (std::size_t i = 0; i < points.size(); ++i)
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_LT(std::abs(u[i][k] + p0 * points[i][k] / (3.0 * K)), 1e-3 * p0 / (3.0 * K))
+            << c.name << " point " << i + 1 << " component " << k + 1;
+  }
+}
+
+// A floating pile (L = 5, d = 1, two elements, Ep/Es = 1000) under a
+// vertical head force, with and without the pile-tip load: the soil
+// equation of a pile node is the integral representation at that point of
+// the axis, so internal points at the middle node and at the tip must
+// reproduce the pile's own displacement there -- with the tip load only if
+// they take in the force of the tip on the soil below it (which carries
+// about a seventh of the head force here).
+TEST(InternalPoints, PointsOnAPileAxisMoveWithThePileAlsoUnderItsTipLoad) {
+  const double d = 1.0, es = 1.0, nu = 0.3, L = 5.0;
+  test::ground_model g;
+  g.mesh = test::surface_ring(d / 2, 2.0 * L + 2.0, 2, 3);
+  g.g = es / (2 * (1 + nu));
+  g.nu = nu;
+  g.a0 = {1e-3};
+  g.alfa = test::impedance_signs(1);
+  const int t = test::first_line_node(g);
+  auto p = test::round_pile(t, t + 4, {0, 0, -L}, {0, 0, 0}, d, 1000.0 * es);
+  p.end_flags = {0, 1, 0, 0};
+  p.head_end = test::loaded_end({0.0, 0.0, 1.0, 0.0, 0.0});
+  g.deck.piles.push_back(p);
+  g.internal_points = {{1, 0.0, 0.0, -L / 2}, {1, 0.0, 0.0, -L}};
+  const int nodes[] = {t + 2, t};
+  const double tolerance[] = {1e-4, 5e-3};  // the tip's equation is not taken at the point itself
+  for (int tip_load : {activada, desactivada}) {
+    test::read_model(test::ground_input(g), tip_load);
+    test::frequency_system s = test::assemble_frequency(1);
+    testing::internal::CaptureStdout();
+    resol_dp(s.amat, s.bmat, cm.ngdl, cm.ngdl, cm.nhip, cm.nhipmax);
+    const std::string dir = test::scratch_dir("pile_axis_points");
+    cm.inputfile = dir + "/pile";
+    output_s(s.bmat, 1);
+    testing::internal::GetCapturedStdout();
+    const auto v = test::read_internal_points(dir + "/pile.spi.txt");
+    for (int k = 0; k < 2; ++k) {
+      const cplx uz = s.bmat(cm.icolumu(nodes[k]) + 2, 1);
+      EXPECT_LT(std::abs(v.at(k + 1).u[2] - uz), tolerance[k] * std::abs(uz))
+          << (tip_load == activada ? "with" : "without") << " the tip load, point " << k + 1;
+    }
+  }
+}
 }  // namespace
 }  // namespace zk

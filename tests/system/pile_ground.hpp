@@ -77,6 +77,7 @@ struct ground_model {
   std::vector<solid_domain> domains;  // when not empty: several strata (domains by contour lists)
   std::vector<std::vector<int>> domain_contours;
   std::vector<int> contour_types;     // empty: all 22
+  std::vector<model_spec::internal_point> internal_points;
 };
 
 // First node number free for load lines above the mesh.
@@ -91,6 +92,7 @@ inline std::string ground_input(const ground_model& g) {
   m.contour_types = g.contour_types.empty() ? std::vector<int>(g.mesh.contour_ranges.size(), 22) : g.contour_types;
   m.alfa = g.alfa;
   m.strata = g.strata;
+  m.internal_points = g.internal_points;
   int nnmax = static_cast<int>(g.mesh.nodes.size());
   for (const auto& p : g.deck.piles) nnmax = std::max(nnmax, p.head_node);
   m.nnmax = nnmax;
