@@ -13,7 +13,7 @@ void integra_lineas(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci
 // Pile-tip load terms of the load lines of domain idom (xkd: its wave
 // numbers); npcci, necci flag the nodes whose collocation point is moved
 // and the elements that hold such points.
-void tip_load_terms(int idom, farray<cplx, 2>& amat, const fmat<cplx, 3>& xkd, const farray<int, 1>& npcci,
+void tip_load_terms(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci,
                     const farray<int, 1>& necci);
 // Point source, known line loads (with the internal collocation points)
 // and the unit free term of the internal collocation points.

@@ -69,9 +69,7 @@ void ground_domains(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr, bem_l
     integra_contorno(idom, d);
     const bool lines = cm.haylc == pilotes && cm.nlcd(idom) != 0;
     if (lines) integra_lineas(idom, amat, npcci, necci);
-    fmat<cplx, 3> xkd;
-    for (int k = 1; k <= 3; ++k) xkd(k) = cm.xk(k, idom);
-    if (lines && cm.flag_cargaenpunta != desactivada) tip_load_terms(idom, amat, xkd, npcci, necci);
+    if (lines && cm.flag_cargaenpunta != desactivada) tip_load_terms(idom, amat, npcci, necci);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "system/collocation_walk.hpp"
 #include "system/load_line_stages.hpp"
 #include "system/simetria_p.hpp"
+#include "system/tip_force_field.hpp"
 
 namespace zk {
 
@@ -30,7 +31,6 @@ namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTolPlane = static_cast<double>(1e-6f);  // a tip on a plane of symmetry
-constexpr double kNearTip2 = static_cast<double>(0.01f);  // the disk mean at least this close (squared)
 
 // Two orthonormal directions in the plane of the tip disk of line il, for
 // the tip as placed at (xt, yt, zt): the pile's local x and y axes, mirrored
@@ -77,14 +77,13 @@ void intuxi_bottom(int idom, double xt, double yt, double zt, const double xp[3]
     for (int a = 1; a <= 3; ++a) ub(a, b) /= den;
 }
 
-void tip_load_terms(int idom, farray<cplx, 2>& amat, const fmat<cplx, 3>& xkd, const farray<int, 1>& npcci,
+void tip_load_terms(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci,
                     const farray<int, 1>& necci) {
   std::vector<char> nbander(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) {
     const int t = cm.nnlci(il);
     if (cm.acoplam(t) != 0 || tip_translations_held(cm.ncclcni(il))) continue;  // no tip-load unknowns
     const int kappa = cm.icolum(t) - 3;
-    const double near2 = std::max(kNearTip2, 25.0 * cm.ep(il) * cm.ep(il));
     double xe[3], ye[3], ze[3];
     for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k), ze[k] = cm.z(t + k);
     for_each_line_image(xe, ye, kTolPlane, [&](int isim) {
@@ -92,16 +91,8 @@ void tip_load_terms(int idom, farray<cplx, 2>& amat, const fmat<cplx, 3>& xkd, c
       simetria_p(isim, xe, ye, cm.alfa, fsp);
       // The displacement the three tip forces cause at xp, into rows row..row+2.
       auto add = [&](const double* xp, int row) {
-        const double dx = xp[0] - xe[0], dy = xp[1] - ye[0], dz = xp[2] - ze[0];
         mat3c u;
-        if (dx * dx + dy * dy + dz * dz <= near2) {
-          intuxi_bottom(idom, xe[0], ye[0], ze[0], xp, u, il);
-        } else {
-          blk4 ufs;
-          fundex(cm.xnu(idom), cm.ge(idom), xkd, cm.delta, ufs, xp[0], xp[1], xp[2], xe[0], ye[0], ze[0]);
-          for (int k = 1; k <= 3; ++k)
-            for (int i = 1; i <= 3; ++i) u(i, k) = ufs(i, k);
-        }
+        tip_force_kernel(idom, il, xe[0], ye[0], ze[0], xp, u);
         for (int k = 1; k <= 3; ++k)
           for (int i = 1; i <= 3; ++i) amat(row + i - 1, kappa + k - 1) -= u(i, k) * fsp(3, k);
       };
