@@ -21,7 +21,9 @@
 // incident free field at P is added back.  On an interface the tractions
 // solved for are those of one side; a point in the domain on the other
 // side takes its own traction from them as its equations do (reversed,
-// or from the pressure of water or pore fluid on a solid).
+// or from the pressure of water or pore fluid on a solid); on its joints
+// with the two-scalar-field media a solid takes its displacement and the
+// normal load of the two fields from those interfaces' own unknowns.
 //
 // The kernels are those of the viscoelastic medium: the values are exact
 // only in viscoelastic domains.
@@ -65,6 +67,7 @@ struct domain_work {
   medium_s med;
   bool wave = false;
   const arr1<cplx>* tau = nullptr;  // pressure at the nodes
+  const scalar_interface_nodes* scalar_side = nullptr;  // solid side of two-scalar interfaces
   farray<cplx, 2> ui, ti;  // incident displacements and stresses at the nodes
   std::unique_ptr<elem_geom> geom = std::make_unique<elem_geom>();
   std::unique_ptr<nearsing_work> nsw = std::make_unique<nearsing_work>();
@@ -72,9 +75,11 @@ struct domain_work {
   fmat<double, 9, 4> fsim;
 };
 
-void prepare_domain(int idom, const arr1<cplx>& tau, domain_work& w) {
+void prepare_domain(int idom, const arr1<cplx>& tau, const scalar_interface_nodes& scalar_side,
+                    domain_work& w) {
   w.idom = idom;
   w.tau = &tau;
+  w.scalar_side = &scalar_side;
   medium_of(idom, w.med);
   w.wave = wave_in(idom);
   if (!w.wave) return;
@@ -86,6 +91,9 @@ void prepare_domain(int idom, const arr1<cplx>& tau, domain_work& w) {
     instrato_s(idom, w.ui, w.ti);
 }
 
+// A joint of a solid with one of the two-scalar-field media.
+bool scalar_fields_interface(int kc) { return cm.icon(kc) == interfaz_be || cm.icon(kc) == interfaz_bpe; }
+
 // Traction on the boundary of domain w.idom at node n of an element of
 // contour kc (vn: the element's unit normal at the node, out of the
 // domain), from the values the solution carries there, as the domain's own
@@ -94,10 +102,15 @@ void prepare_domain(int idom, const arr1<cplx>& tau, domain_work& w) {
 // viscoelastic interface carries those of the poroelastic side, which the
 // solid sees reversed, as -t + p n across an impermeable interface (p the
 // pore pressure); a solid-water interface carries the water pressure p
-// alone, which loads the solid with -p n.
+// alone, which loads the solid with -p n; an interface with two scalar
+// fields carries the fields, whose sum loads the solid with tn n.
 void own_traction(const domain_work& w, int kc, int n, const double vn[3], cplx t[3]) {
   const bool solid = cm.ktdom(w.idom) == viscoelastico;
   double reverse = 1.0, pressure = 0.0;  // t = reverse t(n) + pressure p(n) vn
+  if (solid && scalar_fields_interface(kc)) {
+    for (int k = 1; k <= 3; ++k) t[k - 1] = w.scalar_side->tn(n) * vn[k - 1];
+    return;
+  }
   switch (cm.icon(kc)) {
     case interfaz_pp:
     case interfaz_ee:
@@ -127,7 +140,10 @@ void own_traction(const domain_work& w, int kc, int n, const double vn[3], cplx 
 // hits the domain.
 void node_values(const domain_work& w, int kc, int n, const double vn[3], cplx su[3], cplx st[3]) {
   own_traction(w, kc, n, vn, st);
-  for (int k = 1; k <= 3; ++k) su[k - 1] = cm.su(k, n);
+  // The nodal results carry no displacement on a solid's joint with two
+  // scalar fields; the joint's own unknowns hold it.
+  const bool fields_joint = cm.ktdom(w.idom) == viscoelastico && scalar_fields_interface(kc);
+  for (int k = 1; k <= 3; ++k) su[k - 1] = fields_joint ? w.scalar_side->u(k, n) : cm.su(k, n);
   if (!w.wave) return;
   const int h = cm.nhip, b = 6 * (n - 1);
   const cplx sxx = w.ti(b + 1, h), sxy = w.ti(b + 2, h), sxz = w.ti(b + 3, h);
@@ -281,8 +297,9 @@ bool finite(const vec3& u) {
 }  // namespace
 
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3, const arr1<cplx>& t1,
-               const arr1<cplx>& t2, const arr1<cplx>& t3, const arr1<cplx>& tau, const arr1<cplx>& q1,
-               const arr1<cplx>& q2, const arr1<cplx>& q3, const arr2<cplx>& tip_force, int ifr) {
+               const arr1<cplx>& t2, const arr1<cplx>& t3, const arr1<cplx>& tau,
+               const scalar_interface_nodes& scalar_side, const arr1<cplx>& q1, const arr1<cplx>& q2,
+               const arr1<cplx>& q3, const arr2<cplx>& tip_force, int ifr) {
   cm.su.allocate("su", 3, cm.nnmax);
   cm.st.allocate("st", 3, cm.nnmax);
   for (int n = 1; n <= cm.nnmax; ++n) {
@@ -305,7 +322,7 @@ void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
     bool prepared = false;
     for (int p = 1; p <= cm.npi; ++p) {
       if (cm.dompi(p) != idom) continue;
-      if (!prepared) prepare_domain(idom, tau, w), prepared = true;
+      if (!prepared) prepare_domain(idom, tau, scalar_side, w), prepared = true;
       const double P[3] = {cm.xpi(p, 1), cm.xpi(p, 2), cm.xpi(p, 3)};
       vec3 u;
       if (cm.hayt == con_terreno) boundary_part(w, P, u);

@@ -177,6 +177,30 @@ void gather_internal_collocation(const farray<cplx, 2>& bmat, nodal_results& r) 
   }
 }
 
+void gather_scalar_interface_nodes(const farray<cplx, 2>& bmat, scalar_interface_nodes& s) {
+  s.u.allocate("scalar interface u", 3, cm.nnmax);
+  s.tn.allocate("scalar interface tn", cm.nnmax);
+  if (cm.hayt == sin_terreno) return;
+  for (int ic = 1; ic <= cm.ncont; ++ic) {
+    // Coupled fields: u1 u2 u3, phi1 phi2, the solid loaded by (phi1 + phi2) n;
+    // uncoupled potentials: phi1 phi2, u1 u2 u3, the solid loaded by -(phi1 + phi2) n.
+    int u_at = 0, phi_at = 0;
+    double load = 0.0;
+    if (cm.icon(ic) == interfaz_be) u_at = 0, phi_at = 3, load = 1.0;
+    else if (cm.icon(ic) == interfaz_bpe) u_at = 2, phi_at = 0, load = -1.0;
+    else continue;
+    for (int e = cm.nei(ic); e <= cm.nef(ic); ++e) {
+      for (int j = 1; j <= cm.nconec(e); ++j) {
+        const int n = cm.kconec(j, e);
+        const long i0 = cm.icolum(n);
+        if (i0 <= 0) continue;
+        for (int k = 1; k <= 3; ++k) s.u(k, n) = solution_entry(bmat, i0 + u_at + k - 1);
+        s.tn(n) = load * (solution_entry(bmat, i0 + phi_at) + solution_entry(bmat, i0 + phi_at + 1));
+      }
+    }
+  }
+}
+
 void gather_tip_forces(const farray<cplx, 2>& bmat, arr2<cplx>& tip_force) {
   tip_force.allocate("tip_force", std::max(cm.nlcdmax, 1), 3);
   if (cm.hayt == sin_terreno || cm.haylc != pilotes || cm.flag_cargaenpunta == desactivada) return;

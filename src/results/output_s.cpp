@@ -78,7 +78,9 @@ void output_s(farray<cplx, 2>& bmat, int ifr) {
   if (cm.npi > 0) {
     arr2<cplx> tip_force;
     gather_tip_forces(bmat, tip_force);
-    obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, r.q1, r.q2, r.q3, tip_force, ifr);
+    scalar_interface_nodes scalar_side;
+    gather_scalar_interface_nodes(bmat, scalar_side);
+    obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, scalar_side, r.q1, r.q2, r.q3, tip_force, ifr);
   }
 }
 

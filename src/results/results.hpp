@@ -46,6 +46,17 @@ void gather_boundary_nodes(const farray<cplx, 2>& bmat, const farray<cplx, 2>& u
 // Displacements of the internal collocation points of known-load runs.
 void gather_internal_collocation(const farray<cplx, 2>& bmat, nodal_results& r);
 
+// The solid's side of its interfaces with the two-scalar-field media
+// (contour types 50 and 80), which the nodal results pass over: at every
+// node of such a contour, the solid's displacement u(1..3, n) and the
+// normal traction tn(n) that the two fields exert on the solid (traction
+// tn n, n the solid's outward normal); zero at every other node.
+struct scalar_interface_nodes {
+  arr2<cplx> u;
+  arr1<cplx> tn;
+};
+void gather_scalar_interface_nodes(const farray<cplx, 2>& bmat, scalar_interface_nodes& s);
+
 // Impedance of the foundation contours (lcint) from the interface tractions,
 // written to units 7 and 8.
 void rigidez(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3, const arr1<cplx>& tau,
@@ -92,12 +103,13 @@ void reaccionencabeza(int idom, int il, const arr1<cplx>& u1, const arr1<cplx>& 
 // Displacements at the internal points, computed from the boundary
 // solution and written to their file (".spi.txt").  tau, the pressure at
 // the nodes, gives the load of water or pore fluid on a solid's interface;
-// tip_force(il, 1..3) the force of the tip of load line il on the soil
-// (pile-tip load), zero for lines without one.
+// scalar_side the solid's values on its interfaces with two-scalar-field
+// media; tip_force(il, 1..3) the force of the tip of load line il on the
+// soil (pile-tip load), zero for lines without one.
 void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
                const arr1<cplx>& t1, const arr1<cplx>& t2, const arr1<cplx>& t3,
-               const arr1<cplx>& tau, const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>& q3,
-               const arr2<cplx>& tip_force, int ifr);
+               const arr1<cplx>& tau, const scalar_interface_nodes& scalar_side, const arr1<cplx>& q1,
+               const arr1<cplx>& q2, const arr1<cplx>& q3, const arr2<cplx>& tip_force, int ifr);
 
 // The forces of the pile tips on the soil (the tip-load unknowns of the
 // solution, last hypothesis): tip_force(il, 1..3), zero for lines without

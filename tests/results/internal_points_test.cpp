@@ -269,7 +269,10 @@ std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::mod
   cm.inputfile = dir + "/field";
   arr2<cplx> no_tip_force;
   no_tip_force.allocate("tip_force", 1, 3);
-  obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, r.q1, r.q2, r.q3, no_tip_force, 1);
+  scalar_interface_nodes no_scalar_side;
+  no_scalar_side.u.allocate("u", 3, cm.nnmax);
+  no_scalar_side.tn.allocate("tn", cm.nnmax);
+  obtenerpi(r.u1, r.u2, r.u3, r.t1, r.t2, r.t3, r.tau, no_scalar_side, r.q1, r.q2, r.q3, no_tip_force, 1);
   testing::internal::GetCapturedStdout();
   const auto v = test::read_internal_points(dir + "/field.spi.txt");
   std::vector<std::array<cplx, 3>> out;
@@ -389,6 +392,138 @@ TEST(InternalPoints, SolidUnderThePressureOfWaterOrPoreFluidAcrossItsInterface) 
       for (std::size_t k = 0; k < 3; ++k)
         EXPECT_LT(std::abs(u[i][k] + p0 * points[i][k] / (3.0 * K)), 1e-3 * p0 / (3.0 * K))
             << c.name << " point " << i + 1 << " component " << k + 1;
+  }
+}
+
+// The same solid sphere inside a shell of one of the two-scalar-field media
+// (the poroelastic data of the shell turned into two coupled scalar fields,
+// or two uncoupled potentials), under the uniform pressure p0 of the shell:
+// Lame's solution u = -p0 x / (3 K) again.  The interface unknowns are the
+// solid's displacement and the two scalar fields phi1, phi2, whose sum loads
+// the solid with (phi1 + phi2) n across the coupled-field interface (type 50,
+// displacements first) and with -(phi1 + phi2) n across the potential one
+// (type 80, fields first).  The node file passes these interfaces over (their
+// nodes report zeros), but the points in the solid must take them in.
+TEST(InternalPoints, SolidUnderTheFieldsOfATwoScalarMediumAcrossItsInterface) {
+  const double p0 = 3.0, K = 5.0 / 3.0;
+  const auto mesh = test::concentric_spheres(1.0, 0.0, 2);
+  int shown = 0;  // a node of the interface, for the node file
+  for (std::size_t k = 0; k < mesh.nodes.size() && shown == 0; ++k)
+    if (std::fabs(std::hypot(mesh.nodes[k].x, mesh.nodes[k].y, mesh.nodes[k].z) - 1.0) < 1e-9 && mesh.nodes[k].z > 0.5)
+      shown = static_cast<int>(k) + 1;
+  const std::string shell = "1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n", solid = "2 0\n2 1.0 0.25 0.0 1.0 0\n";
+  const struct {
+    const char* name;
+    std::string medium_types;  // the shell (domain 1), then the solid sphere (domain 2)
+    std::vector<int> types;
+    int u_at, phi_at;  // offsets of the displacements and of the fields in a node's unknowns
+    double phi_sum;    // phi1 + phi2 that loads the solid with -p0 n
+  } cases[] = {
+      {"coupled scalar fields", "1 4\n2 2\n", {14, 50}, 0, 3, -p0},
+      {"uncoupled potentials", "1 5\n2 2\n", {15, 80}, 2, 0, p0},
+  };
+  const std::vector<std::array<double, 3>> points = {{0.3, 0.2, -0.4}, {0.1, 0.5, 0.5}, {0.6, 0.1, 0.2}};
+  for (const auto& c : cases) {
+    test::model_spec spec;
+    spec.a0 = {1e-4};
+    spec.media = c.medium_types + shell + solid;
+    spec.domains = {{1, -2}, {2}};
+    spec.contour_types = c.types;
+    spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};
+    spec.alfa = test::impedance_signs(1);
+    spec.output_nodes = {shown};
+    for (const auto& p : points) spec.internal_points.push_back({2, p[0], p[1], p[2]});
+    test::read_model(test::model_input(mesh, spec));
+    cm.fr = cm.ao(1) * cm.frre;
+    testing::internal::CaptureStdout();
+    modamort();
+    // The solution of the interface nodes: Lame's displacement and the two
+    // fields in the proportion 3 : 7.
+    farray<cplx, 2> bmat;
+    bmat.allocate("bmat", cm.ngdl, cm.nhipmax);
+    for (int n = 1; n <= static_cast<int>(mesh.nodes.size()); ++n) {
+      const double x[3] = {cm.x(n), cm.y(n), cm.z(n)};
+      if (std::fabs(std::hypot(x[0], x[1], x[2]) - 1.0) > 1e-9) continue;
+      const int col = cm.icolum(n);
+      for (int k = 0; k < 3; ++k) bmat(col + c.u_at + k, 1) = -p0 * x[k] / (3.0 * K);
+      bmat(col + c.phi_at, 1) = 0.3 * c.phi_sum;
+      bmat(col + c.phi_at + 1, 1) = 0.7 * c.phi_sum;
+    }
+    const std::string dir = test::scratch_dir("two_scalar_interface");
+    cm.inputfile = dir + "/shell";
+    output_s(bmat, 1);
+    testing::internal::GetCapturedStdout();
+    const auto v = test::read_internal_points(dir + "/shell.spi.txt");
+    for (std::size_t i = 0; i < points.size(); ++i)
+      for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_LT(std::abs(v.at(static_cast<int>(i) + 1).u[k] + p0 * points[i][k] / (3.0 * K)), 1e-3 * p0 / (3.0 * K))
+            << c.name << " point " << i + 1 << " component " << k + 1;
+    const auto node = test::read_boundary_nodes(dir + "/shell.sn.txt").at(shown);
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(node.u[k], cplx{}) << c.name;
+      EXPECT_EQ(node.t[k], cplx{}) << c.name;
+    }
+  }
+}
+
+// A solved run of the same solid sphere (damped) in a shell of either
+// two-scalar-field medium whose outer boundary moves vertically, at a
+// frequency where the waves are felt across the model: the solid's equation
+// at an interface node is its integral representation there, so points
+// approaching the node from inside the solid along the radius tend to the
+// node's displacement as solved (linearly in the gap; the extrapolation of
+// the two nearest to a zero gap must hit it) -- only if they take the
+// interface's displacement and the load of the fields as the solid's own
+// equations do.
+TEST(InternalPoints, PointsNearATwoScalarInterfaceTendToItsSolvedDisplacement) {
+  const auto mesh = test::concentric_spheres(1.0, 0.0, 2);
+  int node = 0;
+  std::array<double, 3> at{};
+  for (std::size_t k = 0; k < mesh.nodes.size() && node == 0; ++k) {
+    const auto& q = mesh.nodes[k];
+    if (std::fabs(std::hypot(q.x, q.y, q.z) - 1.0) < 1e-9 && q.x > 0.3 && q.y > 0.3 && std::fabs(q.z) < 0.3)
+      node = static_cast<int>(k) + 1, at = {q.x, q.y, q.z};
+  }
+  ASSERT_GT(node, 0);
+  const std::string shell = "1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n", solid = "2 0\n2 1.0 0.25 0.05 1.0 0\n";
+  const struct {
+    const char* name;
+    std::string medium_types;
+    std::vector<int> types;
+    int u_at;
+  } cases[] = {
+      {"coupled scalar fields", "1 4\n2 2\n", {14, 50}, 0},
+      {"uncoupled potentials", "1 5\n2 2\n", {15, 80}, 2},
+  };
+  const std::vector<double> gaps = {0.03, 0.01};
+  for (const auto& c : cases) {
+    test::model_spec spec;
+    spec.a0 = {0.8};
+    spec.media = c.medium_types + shell + solid;
+    spec.domains = {{1, -2}, {2}};
+    spec.contour_types = c.types;
+    spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 1.0}, {0, 0.0}}};
+    spec.alfa = test::impedance_signs(1);
+    for (double e : gaps) spec.internal_points.push_back({2, (1 - e) * at[0], (1 - e) * at[1], (1 - e) * at[2]});
+    farray<cplx, 2> solution = test::one_frequency(test::model_input(mesh, spec));
+    const std::string dir = test::scratch_dir("two_scalar_approach");
+    cm.inputfile = dir + "/shell";
+    testing::internal::CaptureStdout();
+    output_s(solution, 1);
+    testing::internal::GetCapturedStdout();
+    const auto v = test::read_internal_points(dir + "/shell.spi.txt");
+    double size = 0, diff = 0, diff_lin = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const cplx solved = solution(cm.icolum(node) + c.u_at + static_cast<int>(k), 1);
+      const cplx u1 = v.at(1).u[k], u2 = v.at(2).u[k];
+      const cplx limit = u2 - gaps[1] * (u1 - u2) / (gaps[0] - gaps[1]);
+      size = std::max(size, std::abs(solved));
+      diff = std::max(diff, std::abs(u2 - solved));
+      diff_lin = std::max(diff_lin, std::abs(limit - solved));
+    }
+    ASSERT_GT(size, 0.1) << c.name;
+    EXPECT_LT(diff, 5e-3 * size) << c.name;
+    EXPECT_LT(diff_lin, 2e-4 * size) << c.name;
   }
 }
 
