@@ -87,10 +87,10 @@ void intufi_ext(int idom, const double xe[3], const double ye[3], const double z
   const double dnorm = 2.0 * d / L;
   double rbar;
   if (dnorm < kDmin) {
-    fio::print("D MENOR DE 0.029, D=", dnorm);
-    fio::print(xe[0], ye[0], ze[0]);
-    fio::print(xe[2], ye[2], ze[2]);
-    fio::print(L, d, dnorm);
+    // One write for the four lines: elements integrated on other threads at
+    // the same time must not split them.
+    fio::put_line(stdout, fio::record("D MENOR DE 0.029, D=", dnorm) + '\n' + fio::record(xe[0], ye[0], ze[0]) +
+                              '\n' + fio::record(xe[2], ye[2], ze[2]) + '\n' + fio::record(L, d, dnorm));
     rbar = kRbarAtDmin;
   } else {
     rbar = telles_parameter(dnorm);

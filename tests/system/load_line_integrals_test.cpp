@@ -4,8 +4,11 @@
 // of the closed form over the pile's surface points and against the
 // rotation of the whole element.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,50 @@ TEST(IntufiExt, PointOnTheElementIsIntegratedAtTheLeastDistance) {
   testing::internal::CaptureStdout();
   exterior(e, {0.03, 0, 0});  // 2d/L = 0.03: no diagnostics
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(IntufiExt, DiagnosticsOfThreadsAtOnceStayInWholeBlocks) {
+  // The load-line loop integrates elements on all threads at once: the four
+  // diagnostic lines of a point on an element's axis must come out together,
+  // so that the coordinates and distances read with their "D MENOR" line.
+  // Eight threads, each on its own element (told apart by x), print many
+  // blocks at once; the output must be whole blocks only.
+  solid_domain(0.0, 0.0);
+  constexpr int kThreads = 8, kCalls = 60;
+  auto element_of = [](int t) { return element({double(t), 0, 0}, {double(t), 0, 2}); };
+  std::map<std::string, int> block_thread;
+  for (int t = 0; t < kThreads; ++t) {
+    testing::internal::CaptureStdout();
+    exterior(element_of(t), {double(t), 0, 0.5});
+    block_thread[testing::internal::GetCapturedStdout()] = t;
+  }
+  ASSERT_EQ(block_thread.size(), static_cast<std::size_t>(kThreads));
+  int team = 0;
+  testing::internal::CaptureStdout();
+#pragma omp parallel num_threads(kThreads)
+  {
+    const int t = omp_get_thread_num();
+#pragma omp single
+    team = omp_get_num_threads();
+    const element e = element_of(t);
+    for (int c = 0; c < kCalls; ++c) exterior(e, {double(t), 0, 0.5});
+  }
+  std::istringstream out(testing::internal::GetCapturedStdout());
+  std::vector<int> blocks(kThreads, 0);
+  int broken = 0;
+  for (std::string line;;) {
+    std::string block;
+    int n = 0;
+    for (; n < 4 && std::getline(out, line); ++n) block += line + "\n";
+    if (n == 0) break;
+    const auto it = block_thread.find(block);
+    if (it == block_thread.end())
+      ++broken;
+    else
+      ++blocks[static_cast<std::size_t>(it->second)];
+  }
+  EXPECT_EQ(broken, 0) << "blocks of different threads interleaved";
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(blocks[static_cast<std::size_t>(t)], t < team ? kCalls : 0) << t;
 }
 
 TEST(IntufiExtDeath, NonElasticDomainStops) {
