@@ -88,13 +88,12 @@ struct line_work {
   int il = 0, ni = 0, isim = 0;
   double xe[3] = {}, ye[3] = {}, ze[3] = {};
   gli_block gli;
-  fmat<double, 3, 4> fsp;
+  fmat<double, 3, 4> fsp;  // sign factors of the element in image isim
   double lock_wait = 0.0;  // seconds blocked on the row locks
 };
 
 // The block into the rows of the collocation point, with the image factors.
 void add_block(line_loop& p, line_work& w, int kc, int nodo, int kflag) {
-  simetria_p(w.isim, w.xe, w.ye, cm.alfa, w.fsp);
   row_locks::hold locked(p.locks, gsp_row(p.idom, kc, nodo, kflag), w.lock_wait);
   assemble_gsp(p.amat, p.idom, w.il, kc, w.ni, nodo, w.gli, w.fsp, kflag);
 }
@@ -191,6 +190,7 @@ void integrate_element(line_loop& p, line_work& w) {
   }
   for_each_line_image(w.xe, w.ye, kTolPlane, [&](int isim) {
     w.isim = isim;
+    simetria_p(isim, w.xe, w.ye, cm.alfa, w.fsp);  // the same for every collocation point
     collocate_all(p, w);
   });
 }
