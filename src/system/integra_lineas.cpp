@@ -68,7 +68,6 @@ void assemble_gsp(farray<cplx, 2>& amat, int idom, int /*il*/, int kc, int ni, i
 
 namespace {
 
-constexpr double kTolPlane = static_cast<double>(1e-5f);    // element on a plane of symmetry
 constexpr double kTolAxis = static_cast<double>(0.001f);    // point on the pile axis at an end node
 constexpr double kTolSurface = static_cast<double>(0.01f);  // water free surface
 
@@ -188,7 +187,7 @@ void integrate_element(line_loop& p, line_work& w) {
     w.ye[k] = cm.y(w.ni + k);
     w.ze[k] = cm.z(w.ni + k);
   }
-  for_each_line_image(w.xe, w.ye, kTolPlane, [&](int isim) {
+  for_each_line_image(w.xe, w.ye, kPileLinePlaneTol, [&](int isim) {
     w.isim = isim;
     simetria_p(isim, w.xe, w.ye, cm.alfa, w.fsp);  // the same for every collocation point
     collocate_all(p, w);
