@@ -44,6 +44,9 @@ void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<dou
     for (int k = 1; k <= 3; ++k) fsp(k, j) = f(k, j);
 }
 
+namespace {
+
+// Row of the first soil equation of `nodo` that assemble_gsp adds into.
 int gsp_row(int idom, int kc, int nodo, int kflag) {
   int h = 0;
   if (kc != 0 && cm.jdom(kc, 1) != idom) {
@@ -55,6 +58,8 @@ int gsp_row(int idom, int kc, int nodo, int kflag) {
   if (nodo > cm.nmaxnmec) h = cm.ifila(nodo, 1) - 3 * kflag;
   return h;
 }
+
+}  // namespace
 
 void assemble_gsp(farray<cplx, 2>& amat, int idom, int /*il*/, int kc, int ni, int nodo, const gli_block& gli,
                   const fmat<double, 3, 4>& fsp, int kflag) {
