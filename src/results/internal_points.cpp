@@ -216,7 +216,7 @@ cplx line_traction(const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>&
 void load_line_part(int idom, const double P[3], const arr1<cplx>& q1, const arr1<cplx>& q2,
                     const arr1<cplx>& q3, vec3& u) {
   // The images of each element are those of the loop that assembled it.
-  const double tol = cm.haylc == pilotes ? static_cast<double>(1e-5f) : static_cast<double>(1e-6f);
+  const double tol = cm.haylc == pilotes ? kPileLinePlaneTol : kLinePlaneTol;
   gli_block gli;
   fmat<double, 3, 4> fsp;
   for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) {
@@ -255,7 +255,7 @@ void tip_force_part(int idom, const double P[3], const arr2<cplx>& tip_force, ve
     const int t = cm.nnlci(il);
     double xe[3], ye[3];
     for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k);
-    for_each_line_image(xe, ye, static_cast<double>(1e-6f), [&](int isim) {
+    for_each_line_image(xe, ye, kLinePlaneTol, [&](int isim) {
       fmat<double, 3, 4> fsp;
       simetria_p(isim, xe, ye, cm.alfa, fsp);
       mat3c ub;

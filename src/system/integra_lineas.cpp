@@ -44,6 +44,9 @@ void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<dou
     for (int k = 1; k <= 3; ++k) fsp(k, j) = f(k, j);
 }
 
+namespace {
+
+// Row of the first soil equation of `nodo` that assemble_gsp adds into.
 int gsp_row(int idom, int kc, int nodo, int kflag) {
   int h = 0;
   if (kc != 0 && cm.jdom(kc, 1) != idom) {
@@ -55,6 +58,8 @@ int gsp_row(int idom, int kc, int nodo, int kflag) {
   if (nodo > cm.nmaxnmec) h = cm.ifila(nodo, 1) - 3 * kflag;
   return h;
 }
+
+}  // namespace
 
 void assemble_gsp(farray<cplx, 2>& amat, int idom, int /*il*/, int kc, int ni, int nodo, const gli_block& gli,
                   const fmat<double, 3, 4>& fsp, int kflag) {
@@ -68,7 +73,6 @@ void assemble_gsp(farray<cplx, 2>& amat, int idom, int /*il*/, int kc, int ni, i
 
 namespace {
 
-constexpr double kTolPlane = static_cast<double>(1e-5f);    // element on a plane of symmetry
 constexpr double kTolAxis = static_cast<double>(0.001f);    // point on the pile axis at an end node
 constexpr double kTolSurface = static_cast<double>(0.01f);  // water free surface
 
@@ -88,13 +92,12 @@ struct line_work {
   int il = 0, ni = 0, isim = 0;
   double xe[3] = {}, ye[3] = {}, ze[3] = {};
   gli_block gli;
-  fmat<double, 3, 4> fsp;
+  fmat<double, 3, 4> fsp;  // sign factors of the element in image isim
   double lock_wait = 0.0;  // seconds blocked on the row locks
 };
 
 // The block into the rows of the collocation point, with the image factors.
 void add_block(line_loop& p, line_work& w, int kc, int nodo, int kflag) {
-  simetria_p(w.isim, w.xe, w.ye, cm.alfa, w.fsp);
   row_locks::hold locked(p.locks, gsp_row(p.idom, kc, nodo, kflag), w.lock_wait);
   assemble_gsp(p.amat, p.idom, w.il, kc, w.ni, nodo, w.gli, w.fsp, kflag);
 }
@@ -189,8 +192,9 @@ void integrate_element(line_loop& p, line_work& w) {
     w.ye[k] = cm.y(w.ni + k);
     w.ze[k] = cm.z(w.ni + k);
   }
-  for_each_line_image(w.xe, w.ye, kTolPlane, [&](int isim) {
+  for_each_line_image(w.xe, w.ye, kPileLinePlaneTol, [&](int isim) {
     w.isim = isim;
+    simetria_p(isim, w.xe, w.ye, cm.alfa, w.fsp);  // the same for every collocation point
     collocate_all(p, w);
   });
 }

@@ -16,7 +16,4 @@ namespace zk {
 void assemble_gsp(farray<cplx, 2>& amat, int idom, int il, int kc, int ni, int nodo, const gli_block& gli,
                   const fmat<double, 3, 4>& fsp, int kflag);
 
-// Row of the first soil equation of `nodo` that assemble_gsp adds into.
-int gsp_row(int idom, int kc, int nodo, int kflag);
-
 }  // namespace zk

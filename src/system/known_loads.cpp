@@ -21,8 +21,6 @@ namespace zk {
 
 namespace {
 
-constexpr double kTolPlane = static_cast<double>(1e-6f);  // an element on a plane of symmetry
-
 // The known loads of the element with first node z: rows row..row+2 receive
 // the displacement sum_m sum_k gli(r, k, m) fsp(m, k) qd(z + m - 1, k).
 void add_line_load(farray<cplx, 2>& bmat, int row, const gli_block& gli, const fmat<double, 3, 4>& fsp, int z) {
@@ -104,7 +102,7 @@ void known_line_loads(farray<cplx, 2>& /*amat*/, farray<cplx, 2>& bmat, const fa
           xe[k] = cm.x(z + k), ye[k] = cm.y(z + k), ze[k] = cm.z(z + k);
           fio::print("LINEA DE CARGA:", z + k, xe[k], ye[k], ze[k]);
         }
-        for_each_line_image(xe, ye, kTolPlane, [&](int isim) {
+        for_each_line_image(xe, ye, kLinePlaneTol, [&](int isim) {
           element_loads(bmat, j, il, z, xe, ye, ze, isim, npcci, necci, nbander);
         });
       }

@@ -10,9 +10,9 @@ namespace zk {
 void assemble_ui(int idom, const farray<cplx, 2>& ui, farray<cplx, 2>& bmat);
 // Load-line parallel loop of domain idom.
 void integra_lineas(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci, const farray<int, 1>& necci);
-// Pile-tip load terms of the load lines of domain idom (xkd: its wave
-// numbers); npcci, necci flag the nodes whose collocation point is moved
-// and the elements that hold such points.
+// Pile-tip load terms of the load lines of domain idom; npcci, necci flag
+// the nodes whose collocation point is moved and the elements that hold
+// such points.
 void tip_load_terms(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci,
                     const farray<int, 1>& necci);
 // Point source, known line loads (with the internal collocation points)

@@ -16,6 +16,14 @@ namespace zk {
 void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<double, 2, 4>& alfa,
                 fmat<double, 3, 4>& fsp);
 
+// Distances of an element's first node from a plane of symmetry within
+// which the element is its own mirror in that plane (single-precision
+// values): the wider one in the loop of the soil-pile tractions, the
+// narrower one for the known line loads and the pile tips.  The internal
+// points take each element in the images of the loop that assembled it.
+inline constexpr double kPileLinePlaneTol = static_cast<double>(1e-5f);
+inline constexpr double kLinePlaneTol = static_cast<double>(1e-6f);
+
 // The symmetry images in which a load-line element (or a pile tip) differs
 // from itself: body(isim) for image 1 with the element as given, then,
 // moving the element cumulatively, image 2 (x negated), 3 (x and y
