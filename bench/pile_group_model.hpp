@@ -47,23 +47,8 @@ inline std::string pile_group_input(const square_model& mdl, const pile_group& p
   const int nlines = p.k * p.k, nper = 2 * p.elements + 1;
   const std::size_t nmesh = mdl.nodes.size();
   f << "1 1 1.0\n" << a0 << "\n1 2\n1 0\n1 1.0 0.3 0.05 1.0 1\n1 SH 0.0 1\n";
-  f << nmesh << " " << nmesh + static_cast<std::size_t>(nlines * nper) << "\n";
-  for (std::size_t k = 0; k < nmesh; ++k)
-    f << k + 1 << " " << mdl.nodes[k][0] << " " << mdl.nodes[k][1] << " " << mdl.nodes[k][2] << "\n";
-  f << mdl.elements.size() << " " << mdl.elements.size() << "\n";
-  for (std::size_t e = 0; e < mdl.elements.size(); ++e) {
-    f << e + 1 << " 9";
-    for (int v : mdl.elements[e]) f << " " << v;
-    f << "\n";
-  }
+  mesh_records(f, mdl, nmesh + static_cast<std::size_t>(nlines * nper));
   const std::size_t nc = mdl.contours.size();
-  f << nc << " " << nc << " " << nc << "\n";
-  for (std::size_t c = 0; c < nc; ++c)
-    f << c + 1 << " " << mdl.contours[c].second - mdl.contours[c].first + 1 << " " << mdl.contours[c].first
-      << " " << mdl.contours[c].second << "\n";
-  f << "1 " << nc;
-  for (std::size_t c = 0; c < nc; ++c) f << " " << c + 1;
-  f << "\n";
   for (std::size_t c = 0; c < nc; ++c) f << c + 1 << " 22\n";
   f << "-1 1 -1 -1\n-1 1 1 1\n";  // an SH motion along y
   f << "0\n1\n1\n0\n";             // no moved points; one stratum; ordinary run

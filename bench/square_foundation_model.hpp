@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,29 @@ inline square_model square_foundation(double b, double L, int n, int m, int elem
   return mdl;
 }
 
+// The mesh records of a one-domain model: node count (with nnmax, the
+// highest node number of the model), nodes, 9-node elements, contours of
+// consecutive elements, and the domain made of every contour.
+inline void mesh_records(std::ostream& f, const square_model& mdl, std::size_t nnmax) {
+  f << mdl.nodes.size() << " " << nnmax << "\n";
+  for (std::size_t k = 0; k < mdl.nodes.size(); ++k)
+    f << k + 1 << " " << mdl.nodes[k][0] << " " << mdl.nodes[k][1] << " " << mdl.nodes[k][2] << "\n";
+  f << mdl.elements.size() << " " << mdl.elements.size() << "\n";
+  for (std::size_t e = 0; e < mdl.elements.size(); ++e) {
+    f << e + 1 << " 9";
+    for (int v : mdl.elements[e]) f << " " << v;
+    f << "\n";
+  }
+  const std::size_t nc = mdl.contours.size();
+  f << nc << " " << nc << " " << nc << "\n";
+  for (std::size_t c = 0; c < nc; ++c)
+    f << c + 1 << " " << mdl.contours[c].second - mdl.contours[c].first + 1 << " " << mdl.contours[c].first
+      << " " << mdl.contours[c].second << "\n";
+  f << "1 " << nc;
+  for (std::size_t c = 0; c < nc; ++c) f << " " << c + 1;
+  f << "\n";
+}
+
 struct medium_and_frequency {
   double g = 1.0, nu = 1.0 / 3.0, damping = 0.05, rho = 1.0;
   double a0 = 0.5, frre = 1.0;  // circular frequency a0 * frre
@@ -107,24 +131,9 @@ inline std::string vertical_impedance_input(const square_model& mdl, const mediu
   f.precision(17);
   f << "1 1 " << r.frre << "\n" << r.a0 << "\n1 2\n1 0\n";
   f << "1 " << r.g << " " << r.nu << " " << r.damping << " " << r.rho << " 0\n";
-  f << mdl.nodes.size() << " " << mdl.nodes.size() << "\n";
-  for (std::size_t k = 0; k < mdl.nodes.size(); ++k)
-    f << k + 1 << " " << mdl.nodes[k][0] << " " << mdl.nodes[k][1] << " " << mdl.nodes[k][2] << "\n";
-  f << mdl.elements.size() << " " << mdl.elements.size() << "\n";
-  for (std::size_t e = 0; e < mdl.elements.size(); ++e) {
-    f << e + 1 << " 9";
-    for (int v : mdl.elements[e]) f << " " << v;
-    f << "\n";
-  }
+  mesh_records(f, mdl, mdl.nodes.size());
   const std::size_t nc = mdl.contours.size();
   const int nfc = mdl.foundation_contours;
-  f << nc << " " << nc << " " << nc << "\n";
-  for (std::size_t c = 0; c < nc; ++c)
-    f << c + 1 << " " << mdl.contours[c].second - mdl.contours[c].first + 1 << " " << mdl.contours[c].first
-      << " " << mdl.contours[c].second << "\n";
-  f << "1 " << nc;
-  for (std::size_t c = 0; c < nc; ++c) f << " " << c + 1;
-  f << "\n";
   for (std::size_t c = 0; c < nc; ++c) f << c + 1 << (static_cast<int>(c) < nfc ? " 12\n" : " 22\n");
   for (int c = 1; c <= nfc; ++c)
     for (int k = 0; k < 3; ++k) f << c << " 0 (0.0, 0.0)\n";

@@ -78,6 +78,17 @@ inline void set_solid(int d, double rge, double rxnu, double dam, double ros) {
   cm.ro1(d) = ros;
 }
 
+// Wave numbers of a plain viscoelastic domain d set by hand (P in xk(1)
+// and xk(2), S in xk(3); zero gives the static kernel), with the unit
+// tensor the kernels use.
+inline void set_wave_numbers(int d, cplx kp, cplx ks) {
+  cm.xk(1, d) = kp;
+  cm.xk(2, d) = kp;
+  cm.xk(3, d) = ks;
+  cm.delta.zero();
+  for (int i = 1; i <= 3; ++i) cm.delta(i, i) = 1.0;
+}
+
 // nonda on the shared model, as the assembly calls it.
 inline void call_nonda(int ifr) {
   nonda(cm.ndommax, cm.ndom, cm.ktdom, cm.ge, cm.xlame, cm.xnu, cm.ro1, cm.ro2, cm.ro12, cm.ro22,

@@ -118,13 +118,6 @@ TEST(PileResults, HeadAndInternalForceFilesOfALoadedCantilever) {
   EXPECT_EQ(sei[0].substr(0, 51), "    0.000     1    1     0.0000    0.0000  -10.0000");
 }
 
-nodal_results pile_nodes(const farray<cplx, 2>& sol) {
-  nodal_results r;
-  r.allocate(cm.nnmax);
-  gather_pile_nodes(sol, r);
-  return r;
-}
-
 TEST(PileResults, EndForcesBalanceAtEveryNodeAndHeadReactionIsTheHeadLoad) {
   // Dynamic (inertia) and inclined (azimuth 45): the forces of two
   // elements cancel at their shared node, the head element's global end
@@ -134,7 +127,7 @@ TEST(PileResults, EndForcesBalanceAtEveryNodeAndHeadReactionIsTheHeadLoad) {
                                         std::array<double, 3>{std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph),
                                                               std::cos(th)}}) {
     SCOPED_TRACE(d[0]);
-    const auto r = pile_nodes(test::one_frequency(loaded_cantilever({0.15}, d)));
+    const auto r = test::pile_nodes(test::one_frequency(loaded_cantilever({0.15}, d)));
     ASSERT_GT(cm.fr, 0.0);
     fmat<cplx, 13> below, above, head;
     esfuerzos(1, 1, 1, r.u1, r.u2, r.u3, r.q1, r.q2, r.q3, r.rot1, r.rot2, below);
@@ -162,7 +155,7 @@ TEST(PileResults, OneElementLineReportsItsMiddleNode) {
   p.tip_end = test::clamped_end();
   p.head_end = test::loaded_end({0.0, 1.0, 0.0, 0.0, 0.0});
   deck.piles.push_back(p);
-  const auto r = pile_nodes(test::one_frequency(test::pile_alone_input({0.0}, 1.0, deck)));
+  const auto r = test::pile_nodes(test::one_frequency(test::pile_alone_input({0.0}, 1.0, deck)));
   EXPECT_NEAR(r.u2(2).real(), 5 * L * L * L / 96, 1e-10);
   EXPECT_NEAR(r.u2(3).real(), L * L * L / 6, 1e-10);
   EXPECT_EQ(r.rot2(2), 0.0);  // no slope at a middle node

@@ -12,35 +12,12 @@
 #include <vector>
 
 #include "system/cap_model.hpp"
+#include "system/cap_runs.hpp"
 #include "system/caps.hpp"
 #include "system/load_line_stages.hpp"
 
 namespace zk::test {
 namespace {
-
-// Solution of a small complex system by Gaussian elimination.
-std::vector<cplx> solve(std::vector<std::vector<cplx>> a, std::vector<cplx> b) {
-  const int n = static_cast<int>(b.size());
-  for (int k = 0; k < n; ++k) {
-    int p = k;
-    for (int i = k + 1; i < n; ++i)
-      if (std::abs(a[i][k]) > std::abs(a[p][k])) p = i;
-    std::swap(a[p], a[k]);
-    std::swap(b[p], b[k]);
-    for (int i = k + 1; i < n; ++i) {
-      const cplx f = a[i][k] / a[k][k];
-      for (int j = k; j < n; ++j) a[i][j] -= f * a[k][j];
-      b[i] -= f * b[k];
-    }
-  }
-  std::vector<cplx> x(n);
-  for (int i = n - 1; i >= 0; --i) {
-    cplx s = b[i];
-    for (int j = i + 1; j < n; ++j) s -= a[i][j] * x[j];
-    x[i] = s / a[i][i];
-  }
-  return x;
-}
 
 // One floor on one pier standing on the centre of a two-pile cap, the floor
 // centred over it: 3 m clear height, floor without rotational inertia in
@@ -100,7 +77,7 @@ TEST(SingleFloor, PassesToTheCapTheForceOfAnOscillator) {
         b[r] = s.bmat(fr + r, 1);
         EXPECT_EQ(s.bmat(fr + r, 2), b[r]);  // the load belongs to every hypothesis
       }
-      const auto u = solve(a, b);
+      const auto u = gauss(a, b);
       // Base reaction R: the force the cap exerts on the pier.
       cplx r = 0;
       for (int j = 0; j < 6; ++j) r += s.amat(er + c.dof - 1, fc + j) * u[j];

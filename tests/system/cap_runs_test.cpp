@@ -194,9 +194,7 @@ TEST(CappedGroup, HeadResultsAreTheCapMatrixTimesTheReferenceUnknowns) {
   test::nearly_void(g, piles.e, 1e-6);
   g.a0 = {0.7};
   const auto sol = test::one_frequency(test::ground_input(g));
-  nodal_results r;
-  r.allocate(cm.nnmax);
-  gather_pile_nodes(sol, r);
+  const nodal_results r = test::pile_nodes(sol);
   std::array<cplx, 6> q;
   for (int j = 1; j <= 6; ++j) q[j - 1] = sol(test::reference_column(1, j), 1);
   for (int il = 1; il <= 4; ++il) {

@@ -38,11 +38,7 @@ vec unit(vec a) {
 void solid_domain(cplx kp, cplx ks) {
   test::allocate_domains(1);
   test::set_solid(1, kMu, kNu, 0.0, 2000.0);
-  cm.xk(1, 1) = kp;
-  cm.xk(2, 1) = kp;
-  cm.xk(3, 1) = ks;
-  cm.delta.zero();
-  for (int i = 1; i <= 3; ++i) cm.delta(i, i) = 1.0;
+  test::set_wave_numbers(1, kp, ks);
 }
 
 // An element from p1 to p3, its middle node where asked.

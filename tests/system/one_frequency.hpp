@@ -17,6 +17,7 @@
 #include "driver/stages.hpp"
 #include "input/input_helpers.hpp"
 #include "model/stcomun_s.hpp"
+#include "results/results.hpp"
 
 namespace zk::test {
 
@@ -59,6 +60,14 @@ inline farray<cplx, 2> one_frequency(const std::string& text, int ifr = 1, int t
   read_model(text, tip_load);
   frequency_system s = assemble_frequency(ifr);
   return solve(s);
+}
+
+// Displacements and slopes of every pile node gathered from a solution.
+inline nodal_results pile_nodes(const farray<cplx, 2>& sol) {
+  nodal_results r;
+  r.allocate(cm.nnmax);
+  gather_pile_nodes(sol, r);
+  return r;
 }
 
 }  // namespace zk::test

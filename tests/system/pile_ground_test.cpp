@@ -73,14 +73,6 @@ TEST(PilesInGround, VerySoftGroundLeavesTheFreeCantilever) {
   EXPECT_LT(rel(test::head_motions(1, {{1, 3}}, {1})[0][0][2], L / ea), 1e-3);
 }
 
-// Pile nodal motions of the solution of the model read.
-nodal_results pile_nodes(const farray<cplx, 2>& sol) {
-  nodal_results r;
-  r.allocate(cm.nnmax);
-  gather_pile_nodes(sol, r);
-  return r;
-}
-
 TEST(PilesInGround, FlexibleMasslessPileMovesWithTheFreeField) {
   // A pile of modulus 1e-6 of the soil's and no mass, under a vertically
   // incident SH wave of unit surface motion: every node moves as the free
@@ -115,7 +107,7 @@ TEST(PilesInGround, FlexibleMasslessPileMovesWithTheFreeField) {
     g.deck.piles.push_back(flexible(test::vertical_pile(t, t + 8, 6.0)));
     g.deck.piles[0].end_flags = {0, 1, 0, 0};
     g.deck.piles[0].tip_end.condition = tip;
-    const auto r = pile_nodes(test::one_frequency(test::ground_input(g)));
+    const auto r = test::pile_nodes(test::one_frequency(test::ground_input(g)));
     for (int n = cm.nnlci(1); n <= cm.nnlcf(1); ++n) {
       EXPECT_LT(std::abs(r.u2(n) - std::cos(top.k() * cm.z(n))), 1e-5) << "z = " << cm.z(n);
       EXPECT_LT(std::abs(r.u1(n)) + std::abs(r.u3(n)), 1e-10);
@@ -139,7 +131,7 @@ TEST(PilesInGround, FlexibleMasslessPileMovesWithTheFreeField) {
     auto p = flexible(test::pile_between(t, t + 8, {0.0, 0.0, -h - 5.0}, {0.0, 0.0, -h - 1.0}));
     p.domain = 2;
     g.deck.piles.push_back(p);
-    const auto r = pile_nodes(test::one_frequency(test::ground_input(g)));
+    const auto r = test::pile_nodes(test::one_frequency(test::ground_input(g)));
     const cplx k1 = top.k(), k2 = base.k();
     for (int n = cm.nnlci(1); n <= cm.nnlcf(1); ++n) {
       const double s = cm.z(n) + h;

@@ -42,14 +42,6 @@ std::string cantilever(int elements, std::vector<double> a0, std::array<cplx, 5>
   return test::pile_alone_input(a0, 1.0, deck);
 }
 
-// Displacements and slopes of every pile node gathered from a solution.
-nodal_results pile_nodes(const farray<cplx, 2>& sol) {
-  nodal_results r;
-  r.allocate(cm.nnmax);
-  gather_pile_nodes(sol, r);
-  return r;
-}
-
 std::array<cplx, 5> head_motion(const nodal_results& r) {
   const int h = cm.nnlcf(1);
   return {r.u1(h), r.u2(h), r.u3(h), r.rot1(h), r.rot2(h)};
@@ -59,7 +51,7 @@ TEST(PileRuns, StaticCantileverMatchesBeamTheory) {
   const double fx = 1.0, fy = -0.5, fz = 2.0;
   for (const int elements : {4, 8}) {
     SCOPED_TRACE(elements);
-    const auto m = head_motion(pile_nodes(test::one_frequency(cantilever(elements, {0.0}, {fx, fy, fz, 0.0, 0.0}))));
+    const auto m = head_motion(test::pile_nodes(test::one_frequency(cantilever(elements, {0.0}, {fx, fy, fz, 0.0, 0.0}))));
     // Deflection FL^3/3EI, slope FL^2/2EI (both planes with the same sign),
     // axial FL/EA.
     const double defl = L * L * L / (3 * EI), slope = L * L / (2 * EI), axial = L / EA;
@@ -99,7 +91,7 @@ TEST(PileRuns, DynamicCantileverMatchesTheContinuousBeam) {
     test::read_model(cantilever(elements, a0, {1.0, 0.0, 1.0, 0.0, 0.0}));
     for (int ifr = 1; ifr <= 3; ++ifr) {
       auto s = test::assemble_frequency(ifr);
-      const auto m = head_motion(pile_nodes(test::solve(s)));
+      const auto m = head_motion(test::pile_nodes(test::solve(s)));
       const double w = cm.fr;
       const double ux = deflection_receptance(w), th = slope_receptance(w), uz = axial_receptance(w);
       EXPECT_LT(std::abs(m[0] - ux) / std::abs(ux), tol) << "ratio " << ratios[ifr - 1];
@@ -119,7 +111,7 @@ TEST(PileRuns, UniformKnownTractionBendsTheCantilever) {
   deck.piles[0].tip_end = test::clamped_end();
   const double q = 0.3, p = 0.7;
   deck.known_loads.assign(2 * elements + 1, {q, 0.0, p});
-  const auto m = head_motion(pile_nodes(test::one_frequency(test::pile_alone_input({0.0}, 1.0, deck))));
+  const auto m = head_motion(test::pile_nodes(test::one_frequency(test::pile_alone_input({0.0}, 1.0, deck))));
   const double defl = q * L * L * L * L / (8 * EI), slope = q * L * L * L / (6 * EI), axial = p * L * L / (2 * EA);
   EXPECT_NEAR(m[0].real(), -defl, 1e-9 * defl);
   EXPECT_NEAR(m[3].real(), -slope, 1e-9 * slope);
@@ -139,7 +131,7 @@ TEST(PileRuns, InclinedCantileverGivesTheRotatedClosedForm) {
   const double th = 30.0 * kPi / 180, ph = 45.0 * kPi / 180;
   const std::array<double, 3> d = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
   const std::array<double, 3> f = {1.0, -0.4, 0.6};
-  const auto m = head_motion(pile_nodes(test::one_frequency(cantilever(4, {0.0}, {f[0], f[1], f[2], 0.0, 0.0}, d))));
+  const auto m = head_motion(test::pile_nodes(test::one_frequency(cantilever(4, {0.0}, {f[0], f[1], f[2], 0.0, 0.0}, d))));
   ASSERT_TRUE(cm.inclinedpile(1));
   const double fd = f[0] * d[0] + f[1] * d[1] + f[2] * d[2];
   const auto w = cross(d, f);
@@ -223,7 +215,7 @@ TEST(PileRuns, PrescribedEndValuesMoveTheWholePileRigidly) {
     deck.piles[0].mass = 0.0;
     deck.piles[0].tip_end = c.tip;
     deck.piles[0].head_end = c.head;
-    const auto r = pile_nodes(test::one_frequency(test::pile_alone_input({0.4}, 1.0, deck)));
+    const auto r = test::pile_nodes(test::one_frequency(test::pile_alone_input({0.4}, 1.0, deck)));
     for (int n = cm.nnlci(1); n <= cm.nnlcf(1); ++n) {
       const double h = cm.z(n) + L;
       EXPECT_NEAR(r.u1(n).real(), 0.3 + 0.02 * h, 1e-12) << n;

@@ -36,11 +36,7 @@ vec cross(vec a, vec b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] 
 void tip_model(cplx kp, cplx ks, double ep, vec tip, vec dir) {
   test::allocate_domains(1);
   test::set_solid(1, kMu, kNu, 0.0, 2000.0);
-  cm.xk(1, 1) = kp;
-  cm.xk(2, 1) = kp;
-  cm.xk(3, 1) = ks;
-  cm.delta.zero();
-  for (int i = 1; i <= 3; ++i) cm.delta(i, i) = 1.0;
+  test::set_wave_numbers(1, kp, ks);
   cm.nlcdmax = 1;
   cm.ep.allocate("ep", 1);
   cm.ep(1) = ep;
