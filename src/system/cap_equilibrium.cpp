@@ -17,6 +17,7 @@
 #include "model/stop.hpp"
 #include "system/caps.hpp"
 #include "system/load_line_stages.hpp"
+#include "system/piles.hpp"
 #include "system/rhs_columns.hpp"
 
 namespace zk {
@@ -109,12 +110,10 @@ void cap_inertia(farray<cplx, 2>& amat, int c) {
   const mat6 t = cap_point_motion(c, dx, dy, q6_is_ux(c), dsind(b), dcosd(b));
   const double w2 = cm.fr * cm.fr;
   const double mass[6] = {cm.menc(c), cm.menc(c), cm.menc(c), cm.ixenc(c), cm.iyenc(c), cm.iaenc(c)};
-  const int ic1 = cm.icolumu(cm.nnlcf(cm.penrig(c, 1))), ic2 = cm.icolumu(cm.nnlcf(cm.penrig(c, 2)));
   for (int r = 1; r <= 6; ++r)
     for (int j = 1; j <= 6; ++j) {
       if (t(r, j) == 0.0) continue;
-      const int col = j <= 5 ? ic1 + j - 1 : ic2;
-      amat(q + r - 1, col) -= w2 * mass[r - 1] * t(r, j);
+      amat(q + r - 1, cap_reference_column(c, j)) -= w2 * mass[r - 1] * t(r, j);
     }
 }
 
