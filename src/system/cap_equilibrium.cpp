@@ -24,21 +24,7 @@ namespace zk {
 
 void simetria_p_encepados(int isim, double xa, double ya, const fmat<double, 2, 4>& alfa, fmat<double, 4>& fsenc) {
   const bool on_x = on_symmetry_plane(xa), on_y = on_symmetry_plane(ya);
-  for (int k = 1; k <= 4; ++k) {
-    double f = 1.0;
-    switch (isim) {
-      case 2: f = on_x ? 1.0 : alfa(2, k); break;
-      case 4: f = on_y ? 1.0 : alfa(1, k); break;
-      case 3:
-        if (on_x && on_y) f = 1.0;
-        else if (on_x) f = alfa(1, k);
-        else if (on_y) f = alfa(2, k);
-        else f = alfa(1, k) * alfa(2, k);
-        break;
-      default: break;
-    }
-    fsenc(k) = f;
-  }
+  for (int k = 1; k <= 4; ++k) fsenc(k) = image_factor(isim, on_x, on_y, alfa(2, k), alfa(1, k));
 }
 
 namespace {

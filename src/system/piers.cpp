@@ -175,18 +175,8 @@ void simetria_enc_edif(int isim, double xa, double ya, const fmat<double, 2, 4>&
   const double a13 = alfa(1, 3), a23 = alfa(2, 3);
   const double in_x[6] = {alfa(2, 1), alfa(2, 2), a23, -a23, a23, s2};
   const double in_y[6] = {alfa(1, 1), alfa(1, 2), a13, a13, -a13, s1};
-  const double in_xy[6] = {alfa(1, 1) * alfa(2, 1), alfa(1, 2) * alfa(2, 2), a13 * a23, -a13 * a23, -a13 * a23,
-                           s1 * s2};
-  const double ones[6] = {1, 1, 1, 1, 1, 1};
   const bool on_x = on_symmetry_plane(xa), on_y = on_symmetry_plane(ya);
-  const double* f = ones;
-  switch (isim) {
-    case 2: f = on_x ? ones : in_x; break;
-    case 4: f = on_y ? ones : in_y; break;
-    case 3: f = (on_x && on_y) ? ones : on_x ? in_y : on_y ? in_x : in_xy; break;
-    default: break;
-  }
-  for (int m = 1; m <= 6; ++m) fsedif(m) = f[m - 1];
+  for (int m = 1; m <= 6; ++m) fsedif(m) = image_factor(isim, on_x, on_y, in_x[m - 1], in_y[m - 1]);
 }
 
 }  // namespace zk
