@@ -22,6 +22,13 @@
 
 namespace zk {
 
+void check_plan_offset(double dx, double dy, const char* text_dy, const char* text_dx) {
+  if (std::isnan(dx) || std::isnan(dy)) {
+    fio::print(std::isnan(dx) ? text_dx : text_dy);
+    stop_run();
+  }
+}
+
 void simetria_p_encepados(int isim, double xa, double ya, const fmat<double, 2, 4>& alfa, fmat<double, 4>& fsenc) {
   const bool on_x = on_symmetry_plane(xa), on_y = on_symmetry_plane(ya);
   for (int k = 1; k <= 4; ++k) fsenc(k) = image_factor(isim, on_x, on_y, alfa(2, k), alfa(1, k));
@@ -73,14 +80,6 @@ void head_forces(farray<cplx, 2>& amat, int c, int il) {
     amat(q + 4, w + 4) += f(2);
     amat(q + 5, w) += -f(1) * dy;
     amat(q + 5, w + 1) += f(2) * dx;
-  }
-}
-
-// A plan offset that is not a number stops the run.
-void check_plan_offset(double dx, double dy, const char* text_dy, const char* text_dx) {
-  if (std::isnan(dx) || std::isnan(dy)) {
-    fio::print(std::isnan(dx) ? text_dx : text_dy);
-    stop_run();
   }
 }
 

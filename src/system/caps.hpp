@@ -46,6 +46,9 @@ inline double image_factor(int isim, bool on_x, bool on_y, double fx, double fy)
 mat6 cap_point_motion(int c, double dx, double dy, bool q6_is_ux, double sb, double cb);
 // The role of the cap's second reference pile is segundo_x (q6 = ux2).
 bool q6_is_ux(int c);
+// An offset (dx, dy) to a cap point that is not a number stops the run
+// with text_dx when dx is NaN, else with text_dy.
+void check_plan_offset(double dx, double dy, const char* text_dy, const char* text_dx);
 
 // ---- Cap equilibrium
 // Sign factors (x, y, z, pressure) of the image isim of a pile head placed

@@ -8,8 +8,6 @@
 // and no torsional stiffness of its own; it meets each level at a plan
 // eccentricity from the level's reference point, through which the level's
 // rotation thz shears it and its slopes psx, psy stretch it.
-#include <cmath>
-
 #include "media/media.hpp"
 #include "model/dtrigfund.hpp"
 #include "model/fio.hpp"
@@ -145,10 +143,7 @@ void kpier_to_refpile(int i, int k, mat12c& kp, int isim) {
     stop_run();
   }
   const double dx = xc - x1, dy = yc - y1;
-  if (std::isnan(dx) || std::isnan(dy)) {
-    fio::print(std::isnan(dx) ? "ERROR EN CALCULO BETAC (2) EN PIERS" : "ERROR EN CALCULO BETAC EN PIERS");
-    stop_run();
-  }
+  check_plan_offset(dx, dy, "ERROR EN CALCULO BETAC EN PIERS", "ERROR EN CALCULO BETAC (2) EN PIERS");
   const mat6 m = cap_point_motion(c, dx, dy, role == segundo_x, sb, cb);
   // Building order of the centre's motion: ux, uy, uz, thz, and the slopes
   // psx = duz/dx = -dux/dz, psy = duz/dy = -duy/dz.
