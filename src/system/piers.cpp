@@ -117,25 +117,19 @@ cplx factoramort_superstructure(int i, int j, int k) {
 void kpier_to_refpile(int i, int k, mat12c& kp, int isim) {
   const int c = cm.nencaco(i, k);
   const int h1 = cm.nnlcf(cm.penrig(c, 1));
-  double x1 = cm.x(h1), y1 = cm.y(h1), xc = cm.xcdg(c, 1), yc = cm.xcdg(c, 2);
+  double x1 = cm.x(h1), y1 = cm.y(h1), xc = 0, yc = 0;
   double sb = dsind(cm.betaik(c)), cb = dcosd(cm.betaik(c));
+  cap_centre_in_image(c, isim, xc, yc);
   // A cap off a plane of symmetry is replaced by its mirror image, whose
   // reference piles are the mirrored ones; a cap centred on the plane is
   // its own image and keeps its real reference piles.
-  const bool off_x = !on_symmetry_plane(xc), off_y = !on_symmetry_plane(yc);
-  if (isim == 2 || isim == 3) {
-    xc = -xc;
-    if (off_x) {
-      x1 = -x1;
-      cb = -cb;
-    }
+  if ((isim == 2 || isim == 3) && !on_symmetry_plane(xc)) {
+    x1 = -x1;
+    cb = -cb;
   }
-  if (isim == 3 || isim == 4) {
-    yc = -yc;
-    if (off_y) {
-      y1 = -y1;
-      sb = -sb;
-    }
+  if ((isim == 3 || isim == 4) && !on_symmetry_plane(yc)) {
+    y1 = -y1;
+    sb = -sb;
   }
   const int role = cm.condensar(cm.penrig(c, 2));
   if (role != segundo_x && role != segundo_y) {
