@@ -9,6 +9,7 @@
 // R then enters the cap's equilibrium as the pile-head forces do.
 #include "system/caps.hpp"
 #include "system/load_line_stages.hpp"
+#include "system/piles.hpp"
 #include "system/rhs_columns.hpp"
 
 namespace zk {
@@ -101,16 +102,13 @@ void first_storey(farray<cplx, 2>& amat, int i, int k, mat12c& kp, int isim) {
   kpier_to_refpile(i, k, kp, isim);
   fmat<double, 6> f;
   simetria_enc_edif(isim, cm.xcdg(c, 1), cm.xcdg(c, 2), cm.alfa, f, cm.condensar(cm.penrig(c, 2)));
-  // Columns of the cap's reference unknowns.
-  int col[6];
-  const int ic1 = cm.icolumu(cm.nnlcf(cm.penrig(c, 1)));
-  for (int s = 1; s <= 5; ++s) col[s - 1] = ic1 + s - 1;
-  col[5] = cm.icolumu(cm.nnlcf(cm.penrig(c, 2)));
-  for (int s = 1; s <= 6; ++s)
+  for (int s = 1; s <= 6; ++s) {
+    const int col = cap_reference_column(c, s);
     for (int r = 1; r <= 6; ++r) {
-      if (on_cap) amat(er + r - 1, col[s - 1]) += f(s) * kp(r, s);
-      amat(fr + r - 1, col[s - 1]) += f(s) * kp(6 + r, s);
+      if (on_cap) amat(er + r - 1, col) += f(s) * kp(r, s);
+      amat(fr + r - 1, col) += f(s) * kp(6 + r, s);
     }
+  }
 }
 
 void floor_inertia(farray<cplx, 2>& amat, int i, int j) {

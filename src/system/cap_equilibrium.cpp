@@ -17,27 +17,21 @@
 #include "model/stop.hpp"
 #include "system/caps.hpp"
 #include "system/load_line_stages.hpp"
+#include "system/piles.hpp"
 #include "system/rhs_columns.hpp"
 
 namespace zk {
 
+void check_plan_offset(double dx, double dy, const char* text_dy, const char* text_dx) {
+  if (std::isnan(dx) || std::isnan(dy)) {
+    fio::print(std::isnan(dx) ? text_dx : text_dy);
+    stop_run();
+  }
+}
+
 void simetria_p_encepados(int isim, double xa, double ya, const fmat<double, 2, 4>& alfa, fmat<double, 4>& fsenc) {
   const bool on_x = on_symmetry_plane(xa), on_y = on_symmetry_plane(ya);
-  for (int k = 1; k <= 4; ++k) {
-    double f = 1.0;
-    switch (isim) {
-      case 2: f = on_x ? 1.0 : alfa(2, k); break;
-      case 4: f = on_y ? 1.0 : alfa(1, k); break;
-      case 3:
-        if (on_x && on_y) f = 1.0;
-        else if (on_x) f = alfa(1, k);
-        else if (on_y) f = alfa(2, k);
-        else f = alfa(1, k) * alfa(2, k);
-        break;
-      default: break;
-    }
-    fsenc(k) = f;
-  }
+  for (int k = 1; k <= 4; ++k) fsenc(k) = image_factor(isim, on_x, on_y, alfa(2, k), alfa(1, k));
 }
 
 namespace {
@@ -89,14 +83,6 @@ void head_forces(farray<cplx, 2>& amat, int c, int il) {
   }
 }
 
-// A plan offset that is not a number stops the run.
-void check_plan_offset(double dx, double dy, const char* text_dy, const char* text_dx) {
-  if (std::isnan(dx) || std::isnan(dy)) {
-    fio::print(std::isnan(dx) ? text_dx : text_dy);
-    stop_run();
-  }
-}
-
 // Inertia of cap c: -omega^2 times its mass and inertias times the motion of
 // its centre, taken from the reference unknowns at the centre's plan
 // position (the height of the centre above the heads does not enter).
@@ -109,12 +95,10 @@ void cap_inertia(farray<cplx, 2>& amat, int c) {
   const mat6 t = cap_point_motion(c, dx, dy, q6_is_ux(c), dsind(b), dcosd(b));
   const double w2 = cm.fr * cm.fr;
   const double mass[6] = {cm.menc(c), cm.menc(c), cm.menc(c), cm.ixenc(c), cm.iyenc(c), cm.iaenc(c)};
-  const int ic1 = cm.icolumu(cm.nnlcf(cm.penrig(c, 1))), ic2 = cm.icolumu(cm.nnlcf(cm.penrig(c, 2)));
   for (int r = 1; r <= 6; ++r)
     for (int j = 1; j <= 6; ++j) {
       if (t(r, j) == 0.0) continue;
-      const int col = j <= 5 ? ic1 + j - 1 : ic2;
-      amat(q + r - 1, col) -= w2 * mass[r - 1] * t(r, j);
+      amat(q + r - 1, cap_reference_column(c, j)) -= w2 * mass[r - 1] * t(r, j);
     }
 }
 

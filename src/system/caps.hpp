@@ -27,6 +27,16 @@ using mat12c = fmat<cplx, 12, 12>;
 inline constexpr double kPlaneTol = 9.999999747378752e-06;
 inline bool on_symmetry_plane(double v) { return std::abs(v) <= kPlaneTol; }
 
+// Factor of one quantity of a point in image isim: fx where the image
+// mirrors the point in x = 0 (images 2 and 3), fy where it mirrors it in
+// y = 0 (images 3 and 4); a point on a plane (on_x, on_y) is its own
+// mirror there.
+inline double image_factor(int isim, bool on_x, bool on_y, double fx, double fy) {
+  const bool mirrored_x = (isim == 2 || isim == 3) && !on_x;
+  const bool mirrored_y = (isim == 3 || isim == 4) && !on_y;
+  return (mirrored_x ? fx : 1.0) * (mirrored_y ? fy : 1.0);
+}
+
 // ---- Rigid-cap kinematics
 // Motion of the point of cap c at plan offset (dx, dy) from the head of its
 // first reference pile, as a map of q: rows ux, uy, uz, dux/dz, duy/dz, thz.
@@ -36,6 +46,9 @@ inline bool on_symmetry_plane(double v) { return std::abs(v) <= kPlaneTol; }
 mat6 cap_point_motion(int c, double dx, double dy, bool q6_is_ux, double sb, double cb);
 // The role of the cap's second reference pile is segundo_x (q6 = ux2).
 bool q6_is_ux(int c);
+// An offset (dx, dy) to a cap point that is not a number stops the run
+// with text_dx when dx is NaN, else with text_dy.
+void check_plan_offset(double dx, double dy, const char* text_dy, const char* text_dx);
 
 // ---- Cap equilibrium
 // Sign factors (x, y, z, pressure) of the image isim of a pile head placed

@@ -8,8 +8,6 @@
 // and no torsional stiffness of its own; it meets each level at a plan
 // eccentricity from the level's reference point, through which the level's
 // rotation thz shears it and its slopes psx, psy stretch it.
-#include <cmath>
-
 #include "media/media.hpp"
 #include "model/dtrigfund.hpp"
 #include "model/fio.hpp"
@@ -119,25 +117,19 @@ cplx factoramort_superstructure(int i, int j, int k) {
 void kpier_to_refpile(int i, int k, mat12c& kp, int isim) {
   const int c = cm.nencaco(i, k);
   const int h1 = cm.nnlcf(cm.penrig(c, 1));
-  double x1 = cm.x(h1), y1 = cm.y(h1), xc = cm.xcdg(c, 1), yc = cm.xcdg(c, 2);
+  double x1 = cm.x(h1), y1 = cm.y(h1), xc = 0, yc = 0;
   double sb = dsind(cm.betaik(c)), cb = dcosd(cm.betaik(c));
+  cap_centre_in_image(c, isim, xc, yc);
   // A cap off a plane of symmetry is replaced by its mirror image, whose
   // reference piles are the mirrored ones; a cap centred on the plane is
   // its own image and keeps its real reference piles.
-  const bool off_x = !on_symmetry_plane(xc), off_y = !on_symmetry_plane(yc);
-  if (isim == 2 || isim == 3) {
-    xc = -xc;
-    if (off_x) {
-      x1 = -x1;
-      cb = -cb;
-    }
+  if ((isim == 2 || isim == 3) && !on_symmetry_plane(xc)) {
+    x1 = -x1;
+    cb = -cb;
   }
-  if (isim == 3 || isim == 4) {
-    yc = -yc;
-    if (off_y) {
-      y1 = -y1;
-      sb = -sb;
-    }
+  if ((isim == 3 || isim == 4) && !on_symmetry_plane(yc)) {
+    y1 = -y1;
+    sb = -sb;
   }
   const int role = cm.condensar(cm.penrig(c, 2));
   if (role != segundo_x && role != segundo_y) {
@@ -145,10 +137,7 @@ void kpier_to_refpile(int i, int k, mat12c& kp, int isim) {
     stop_run();
   }
   const double dx = xc - x1, dy = yc - y1;
-  if (std::isnan(dx) || std::isnan(dy)) {
-    fio::print(std::isnan(dx) ? "ERROR EN CALCULO BETAC (2) EN PIERS" : "ERROR EN CALCULO BETAC EN PIERS");
-    stop_run();
-  }
+  check_plan_offset(dx, dy, "ERROR EN CALCULO BETAC EN PIERS", "ERROR EN CALCULO BETAC (2) EN PIERS");
   const mat6 m = cap_point_motion(c, dx, dy, role == segundo_x, sb, cb);
   // Building order of the centre's motion: ux, uy, uz, thz, and the slopes
   // psx = duz/dx = -dux/dz, psy = duz/dy = -duy/dz.
@@ -175,18 +164,8 @@ void simetria_enc_edif(int isim, double xa, double ya, const fmat<double, 2, 4>&
   const double a13 = alfa(1, 3), a23 = alfa(2, 3);
   const double in_x[6] = {alfa(2, 1), alfa(2, 2), a23, -a23, a23, s2};
   const double in_y[6] = {alfa(1, 1), alfa(1, 2), a13, a13, -a13, s1};
-  const double in_xy[6] = {alfa(1, 1) * alfa(2, 1), alfa(1, 2) * alfa(2, 2), a13 * a23, -a13 * a23, -a13 * a23,
-                           s1 * s2};
-  const double ones[6] = {1, 1, 1, 1, 1, 1};
   const bool on_x = on_symmetry_plane(xa), on_y = on_symmetry_plane(ya);
-  const double* f = ones;
-  switch (isim) {
-    case 2: f = on_x ? ones : in_x; break;
-    case 4: f = on_y ? ones : in_y; break;
-    case 3: f = (on_x && on_y) ? ones : on_x ? in_y : on_y ? in_x : in_xy; break;
-    default: break;
-  }
-  for (int m = 1; m <= 6; ++m) fsedif(m) = f[m - 1];
+  for (int m = 1; m <= 6; ++m) fsedif(m) = image_factor(isim, on_x, on_y, in_x[m - 1], in_y[m - 1]);
 }
 
 }  // namespace zk

@@ -42,7 +42,7 @@ void pile_elements(int il, farray<cplx, 2>& amat, farray<cplx, 2>& bmat, farray<
       assemble_kp(amat, bmat, il, ni, akd);
     }
   }
-  if (cm.hayt == con_terreno) soil_coupling(il, amat, bmat, nnflag, xl1, xl, mp);
+  soil_coupling(il, amat, bmat, nnflag, xl1, xl, mp);
 }
 
 }  // namespace zk
