@@ -141,7 +141,7 @@ void read_end_conditions(reader_state& s, int d, int lc) {
   cm.continnf(lc) = 5;
   s.r.read(cm.ncclcni(lc), cm.ncclcnf(lc));
   require(tip_code_defined(cm.ncclcni(lc)), "CONDICIONES DE EXTREMO", "NCCLCNI", cm.ncclcni(lc));
-  if (cm.ncclcni(lc) == articulada_campo || cm.ncclcni(lc) == empotrada_campo)
+  if (tip_follows_free_field(cm.ncclcni(lc)))
     require(tip_field_defined(d), "CONDICIONES DE EXTREMO",
             "PUNTA EN CAMPO LIBRE SIN ONDA VERTICAL EN SU DOMINIO, LINEA DE CARGA", lc);
   const int head = cm.ncclcnf(lc);
