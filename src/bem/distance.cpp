@@ -207,13 +207,6 @@ double bound_margin(int nnod, const double xp[3], const double* xe, const double
   return std::isfinite(sum) ? 1e-9 * scale : sum;
 }
 
-// The plain scans, for elements or points with coordinates that are not
-// finite (where no bound holds).
-void full_scan_quad(const double xp[3], const double* xe, const double* ye, const double* ze,
-                    nearest_point& best);
-void full_scan_triangle(const double xp[3], const double* xe, const double* ye,
-                        const double* ze, nearest_point& best);
-
 // The grid values of the quadrilateral's scan: from -1 in steps of 0.01,
 // the value next to 0 snapped to exactly 0.
 struct centred_grid {
@@ -326,6 +319,8 @@ void nearest_on_triangle(const double xp[3], const double* xe, const double* ye,
                xp, margin, best);
 }
 
+// The plain scans, for elements or points with coordinates that are not
+// finite (where no bound holds).
 void full_scan_quad(const double xp[3], const double* xe, const double* ye, const double* ze,
                     nearest_point& best) {
   const centred_grid& g = quad_grid();

@@ -29,7 +29,6 @@
 
 #include <omp.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -339,7 +338,7 @@ void water_surface_equations(bem_loop_data& d, const domain_plan& p) {
 void field_following_tips(int idom) {
   if (cm.haylc != pilotes || cm.nlcd(idom) == 0) return;
   for (int l = cm.nlcid(idom); l <= cm.nlcfd(idom); ++l) {
-    if (cm.ncclcni(l) != articulada_campo && cm.ncclcni(l) != empotrada_campo) continue;
+    if (!tip_follows_free_field(cm.ncclcni(l))) continue;
     fmat<cplx, 3> up;
     instrato_s_punta(idom, up, cm.nnlci(l));
     for (int k = 1; k <= 3; ++k) cm.vcclc(l, k) = up(k);

@@ -113,12 +113,6 @@ template <int LO, int HI>
   accumulate_entries<1, 4>(k, phi, nnod, hel, gel);
 }
 
-template <int LO, int HI>
-void accumulate(const kernel_out& k, const double* phi, int nnod, elem_block& hel,
-                elem_block& gel) {
-  accumulate_entries<LO, HI>(k, phi, nnod, hel, gel);
-}
-
 }  // namespace
 
 void eval_kernels(const medium_kernels& mk, const double xp[3], const double xf[3],
@@ -172,10 +166,10 @@ void eval_kernels(const medium_s& m, const double xp[3], const double xf[3], con
 void add_kernels(const medium_s& m, const kernel_out& k, const double* phi, int nnod,
                  elem_block& hel, elem_block& gel) {
   switch (m.ktdom) {
-    case agua: accumulate<4, 4>(k, phi, nnod, hel, gel); return;
+    case agua: accumulate_entries<4, 4>(k, phi, nnod, hel, gel); return;
     case viscoelastico: accumulate_solid(k, phi, nnod, hel, gel); return;
     case biescalar:
-    case bipotencial: accumulate<1, 2>(k, phi, nnod, hel, gel); return;
+    case bipotencial: accumulate_entries<1, 2>(k, phi, nnod, hel, gel); return;
     default: accumulate_poroelastic(k, phi, nnod, hel, gel); return;
   }
 }

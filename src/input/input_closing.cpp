@@ -1,6 +1,5 @@
 // Input: the records every file ends with: output nodes, known line loads,
 // point source and internal points.
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -64,12 +63,11 @@ void read_known_loads(reader_state& s) {
 // number would only come back as a failed solution.
 void read_point_source(reader_state& s) {
   s.r.read(cm.coorcip(1), cm.coorcip(2), cm.coorcip(3));
-  for (int k = 1; k <= 3; ++k)
-    require_real(std::isfinite(cm.coorcip(k)), "FUENTE PUNTUAL", "COORCIP", cm.coorcip(k));
+  for (int k = 1; k <= 3; ++k) require_finite(cm.coorcip(k), "FUENTE PUNTUAL", "COORCIP");
   for (int k = 1; k <= 3; ++k) {
     s.r.read(cm.vcip(k));
-    require_real(std::isfinite(cm.vcip(k).real()), "FUENTE PUNTUAL", "VCIP", cm.vcip(k).real());
-    require_real(std::isfinite(cm.vcip(k).imag()), "FUENTE PUNTUAL", "VCIP", cm.vcip(k).imag());
+    require_finite(cm.vcip(k).real(), "FUENTE PUNTUAL", "VCIP");
+    require_finite(cm.vcip(k).imag(), "FUENTE PUNTUAL", "VCIP");
   }
 }
 
@@ -89,7 +87,7 @@ void read_internal_points(reader_state& s) {
     rec >> cm.xpi(p, 1) >> cm.xpi(p, 2) >> cm.xpi(p, 3);
     rec.end();
     // The displacements of a point go straight to its record.
-    for (int k = 1; k <= 3; ++k) require_real(std::isfinite(cm.xpi(p, k)), "PUNTOS INTERNOS", "XPI", cm.xpi(p, k));
+    for (int k = 1; k <= 3; ++k) require_finite(cm.xpi(p, k), "PUNTOS INTERNOS", "XPI");
   }
 }
 

@@ -3,6 +3,7 @@
 // while the file is being read.
 #pragma once
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,10 @@ inline void require(bool ok, std::string_view record, std::string_view field, lo
 [[noreturn]] void bad_real_value(std::string_view record, std::string_view field, double value);
 inline void require_real(bool ok, std::string_view record, std::string_view field, double value) {
   if (!ok) bad_real_value(record, field, value);
+}
+// A real value that must be a finite number.
+inline void require_finite(double value, std::string_view record, std::string_view field) {
+  require_real(std::isfinite(value), record, field, value);
 }
 inline void require_in(long long v, long long lo, long long hi, std::string_view record,
                        std::string_view field) {

@@ -2,7 +2,6 @@
 // of every domain: node ranges, end flags and end coordinates; for piles
 // their section properties, end conditions and couplings; for known loads
 // with internal collocation points, those points.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -142,7 +141,7 @@ void read_end_conditions(reader_state& s, int d, int lc) {
   cm.continnf(lc) = 5;
   s.r.read(cm.ncclcni(lc), cm.ncclcnf(lc));
   require(tip_code_defined(cm.ncclcni(lc)), "CONDICIONES DE EXTREMO", "NCCLCNI", cm.ncclcni(lc));
-  if (cm.ncclcni(lc) == articulada_campo || cm.ncclcni(lc) == empotrada_campo)
+  if (tip_follows_free_field(cm.ncclcni(lc)))
     require(tip_field_defined(d), "CONDICIONES DE EXTREMO",
             "PUNTA EN CAMPO LIBRE SIN ONDA VERTICAL EN SU DOMINIO, LINEA DE CARGA", lc);
   const int head = cm.ncclcnf(lc);
@@ -247,8 +246,7 @@ void read_internal_collocation_points(reader_state& s) {
   std::vector<char> taken(cm.nnmax + 1, 0);
   for (int p = 1; p <= cm.npaci; ++p) {
     s.r.read(cm.nodopaci(p), cm.xpaci(p, 1), cm.xpaci(p, 2), cm.xpaci(p, 3));
-    for (int k = 1; k <= 3; ++k)
-      require_real(std::isfinite(cm.xpaci(p, k)), "PUNTOS DE COLOCACION INTERNOS", "XPACI", cm.xpaci(p, k));
+    for (int k = 1; k <= 3; ++k) require_finite(cm.xpaci(p, k), "PUNTOS DE COLOCACION INTERNOS", "XPACI");
     const int node = cm.nodopaci(p);
     require_in(node, cm.nmaxnmec + 1, cm.nnmax, "PUNTOS DE COLOCACION INTERNOS", "NODO");
     require(!taken[node], "PUNTOS DE COLOCACION INTERNOS", "NODO REPETIDO", node);

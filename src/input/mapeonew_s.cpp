@@ -99,9 +99,8 @@ void number_ground_nodes(int& q) {
 }
 
 bool tip_load_reserved(int lc) {
-  const int cond = cm.ncclcni(lc);
-  return cm.acoplam(cm.nnlci(lc)) == 0 && cond != empotrada && cond != articulada &&
-         cond != articulada_campo && cond != empotrada_campo && cm.flag_cargaenpunta != desactivada;
+  return cm.acoplam(cm.nnlci(lc)) == 0 && !tip_translations_held(cm.ncclcni(lc)) &&
+         cm.flag_cargaenpunta != desactivada;
 }
 
 // Soil tractions (columns) and integral equations (rows) of the load-line

@@ -97,10 +97,10 @@ void shear_wave(cplx z, poroelastic_parts parts, s_funcs& f, st_funcs& ft) {
 
 }  // namespace
 
-poroelastic_medium::poroelastic_medium(double fr_, cplx ge, double rxnu, double cq, double cr,
+poroelastic_medium::poroelastic_medium(double fr, cplx ge, double rxnu, double cq, double cr,
                                        cplx thgamma, cplx thk, cplx theta, cplx jota_,
                                        cplx zeta, const vec3c& xkd, poroelastic_parts parts)
-    : fr(fr_), nu(rxnu) {
+    : nu(rxnu) {
   qn = 2.0 * (1.0 - nu) / (1.0 - 2.0 * nu);
   s2 = 1.0 / qn;
   lr = 2.0 * nu / (1.0 - 2.0 * nu);

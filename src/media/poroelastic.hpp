@@ -19,7 +19,7 @@ struct poroelastic_parts {
 };
 
 struct poroelastic_medium {
-  double fr, nu;      // frequency, drained Poisson ratio
+  double nu;          // drained Poisson ratio
   double qn, s2, lr;  // M/mu = 2(1-nu)/(1-2nu), its inverse, lambda/mu
   cplx m;             // constrained modulus M = qn mu
   cplx alpha, d;      // i w / kappa, k1^2 - k2^2

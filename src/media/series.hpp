@@ -58,11 +58,11 @@ struct closed {
     const cplx z2 = z * z;
     return (e * (z2 * z - 3.0 * z2 + 6.0 * z - 6.0) + 6.0) * (i2 * i2);
   }
-  cplx s7() const { return (s5() - s6()) / 2.0; }
-  cplx s8() const { return (5.0 * s6() - 3.0 * s5()) / 2.0; }
-  // S7 and S8 from S5 and S6 already at hand.
+  // S7 and S8 from S5 and S6, or from S5 and S6 already at hand.
   static cplx s7(cplx s5, cplx s6) { return (s5 - s6) / 2.0; }
   static cplx s8(cplx s5, cplx s6) { return (5.0 * s6 - 3.0 * s5) / 2.0; }
+  cplx s7() const { return s7(s5(), s6()); }
+  cplx s8() const { return s8(s5(), s6()); }
 };
 
 // ------------------------------------------------------------------ series

@@ -99,10 +99,14 @@ inline constexpr int empotrada_campo = 6;
 // Pile head condition (ncclcnf): libre 0, por_gdl 1, encepado 4.
 inline constexpr int encepado = 4;
 
+// Tip conditions whose translations are those of the incident free field.
+constexpr bool tip_follows_free_field(int ncclcni) {
+  return ncclcni == articulada_campo || ncclcni == empotrada_campo;
+}
+
 // Tip conditions that prescribe the tip's three translations.
 constexpr bool tip_translations_held(int ncclcni) {
-  return ncclcni == empotrada || ncclcni == articulada || ncclcni == articulada_campo ||
-         ncclcni == empotrada_campo;
+  return ncclcni == empotrada || ncclcni == articulada || tip_follows_free_field(ncclcni);
 }
 
 // Role of a pile in its rigid cap (condensar).

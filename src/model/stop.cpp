@@ -11,12 +11,10 @@
 namespace zk {
 
 namespace {
+
 thread_local bool t_stops_deferred = false;
-}  // namespace
 
-deferred_stops::deferred_stops() : saved_(t_stops_deferred) { t_stops_deferred = true; }
-deferred_stops::~deferred_stops() { t_stops_deferred = saved_; }
-
+// Prints what the stop carries and ends the process, whatever the thread.
 [[noreturn]] void end_run(const run_stop& s) {
   for (const std::string& l : s.out_lines) {
     const std::string line = l + '\n';
@@ -27,6 +25,11 @@ deferred_stops::~deferred_stops() { t_stops_deferred = saved_; }
   std::fflush(stderr);
   std::exit(s.status);
 }
+
+}  // namespace
+
+deferred_stops::deferred_stops() : saved_(t_stops_deferred) { t_stops_deferred = true; }
+deferred_stops::~deferred_stops() { t_stops_deferred = saved_; }
 
 [[noreturn]] void raise_stop(run_stop s) {
   if (t_stops_deferred) throw s;

@@ -45,8 +45,6 @@ struct run_stop {
 // Any of the above: prints what the stop carries and ends the run, or
 // throws it on a thread whose stops are deferred.
 [[noreturn]] void raise_stop(run_stop s);
-// Prints what the stop carries and ends the process, whatever the thread.
-[[noreturn]] void end_run(const run_stop& s);
 
 // The stop of a request for memory that cannot be met.
 run_stop out_of_memory_stop(const char* reason);
