@@ -98,11 +98,6 @@ void number_ground_nodes(int& q) {
     }
 }
 
-bool tip_load_reserved(int lc) {
-  return cm.acoplam(cm.nnlci(lc)) == 0 && !tip_translations_held(cm.ncclcni(lc)) &&
-         cm.flag_cargaenpunta != desactivada;
-}
-
 // Soil tractions (columns) and integral equations (rows) of the load-line
 // nodes of piles on a ground mesh.
 void number_load_line_soil(int& p, int& q) {
@@ -110,7 +105,7 @@ void number_load_line_soil(int& p, int& q) {
   for (int d = 1; d <= cm.ndom; ++d) {
     if (cm.nlcd(d) == 0) continue;
     for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) {
-      if (tip_load_reserved(lc)) {
+      if (has_tip_load(lc)) {
         p += 3;
         q += 3;
       }

@@ -209,6 +209,14 @@ inline cplx known_load(int n, int k) {
   return cm.qd(n, k);
 }
 
+// Whether load line lc carries the three tip-load unknowns (the resultant
+// of a uniform traction on the tip disk): the tip load is switched on and
+// the tip is neither coupled to another line nor held in translation.
+inline bool has_tip_load(int lc) {
+  return cm.flag_cargaenpunta != desactivada && cm.acoplam(cm.nnlci(lc)) == 0 &&
+         !tip_translations_held(cm.ncclcni(lc));
+}
+
 // Clear height of the piers of storey j of building i: the first storey
 // rises from z = 0 to the lower face of slab 1, the others from face to
 // face of the slabs (zfloor is a slab's mid-plane, efloor its thickness).

@@ -206,7 +206,7 @@ void gather_tip_forces(const farray<cplx, 2>& bmat, arr2<cplx>& tip_force) {
   if (cm.hayt == sin_terreno || cm.haylc != pilotes || cm.flag_cargaenpunta == desactivada) return;
   for (int il = 1; il <= cm.nlcdmax; ++il) {
     const int t = cm.nnlci(il);
-    if (cm.acoplam(t) != 0 || tip_translations_held(cm.ncclcni(il))) continue;  // no tip-load unknowns
+    if (!has_tip_load(il)) continue;
     for (int k = 1; k <= 3; ++k) tip_force(il, k) = solution_entry(bmat, cm.icolum(t) - 4 + k);
   }
 }

@@ -81,7 +81,7 @@ void tip_load_terms(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci
   std::vector<char> nbander(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) {
     const int t = cm.nnlci(il);
-    if (cm.acoplam(t) != 0 || tip_translations_held(cm.ncclcni(il))) continue;  // no tip-load unknowns
+    if (!has_tip_load(il)) continue;
     const int kappa = cm.icolum(t) - 3;
     double xe[3], ye[3], ze[3];
     for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k), ze[k] = cm.z(t + k);
