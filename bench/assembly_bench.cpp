@@ -113,28 +113,13 @@ std::string load_average() {
 // sistema_s has set the kernels of the frequency.
 std::pair<double, double> loop_seconds(zk::farray<zk::cplx, 2>& amat, zk::farray<zk::cplx, 2>& bmat) {
   using namespace zk;
-  farray<cplx, 2> ui, ti, bcierre, xcierre;
-  ui.allocate("ui", 3 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
-  ti.allocate("ti", 6 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
-  bcierre.allocate("bcierre", cm.nnccmax, cm.nhipmax);
-  xcierre.allocate("xcierre", cm.nnccmax, cm.nnccmax);
-  farray<int, 1> npcci, necci;
-  npcci.allocate("npcci", cm.nnmax);
-  necci.allocate("necci", cm.nemax);
-  bem_loop_data d;
-  d.amat = &amat;
-  d.bmat = &bmat;
-  d.ui = &ui;
-  d.ti = &ti;
-  d.bcierre = &bcierre;
-  d.xcierre = &xcierre;
-  d.npcci = &npcci;
-  d.necci = &necci;
+  bem_work_arrays w;
+  bem_loop_data d = w.loop_data(amat, bmat);
   double t0 = omp_get_wtime();
   integra_contorno(1, d);
   const double bem = omp_get_wtime() - t0;
   t0 = omp_get_wtime();
-  if (cm.haylc == pilotes && cm.nlcd(1) != 0) integra_lineas(1, amat, npcci, necci);
+  if (cm.haylc == pilotes && cm.nlcd(1) != 0) integra_lineas(1, amat, w.npcci, w.necci);
   return {bem, omp_get_wtime() - t0};
 }
 

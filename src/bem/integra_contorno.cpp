@@ -377,4 +377,26 @@ void integra_contorno(int idom, bem_loop_data& d) {
   water_surface_equations(d, p);
 }
 
+bem_work_arrays::bem_work_arrays() {
+  ui.allocate("ui", 3 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  ti.allocate("ti", 6 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
+  bcierre.allocate("bcierre", cm.nnccmax, cm.nhipmax);
+  xcierre.allocate("xcierre", cm.nnccmax, cm.nnccmax);
+  npcci.allocate("npcci", cm.nnmax);
+  necci.allocate("necci", cm.nemax);
+}
+
+bem_loop_data bem_work_arrays::loop_data(farray<cplx, 2>& amat, farray<cplx, 2>& bmat) {
+  bem_loop_data d;
+  d.amat = &amat;
+  d.bmat = &bmat;
+  d.ui = &ui;
+  d.ti = &ti;
+  d.bcierre = &bcierre;
+  d.xcierre = &xcierre;
+  d.npcci = &npcci;
+  d.necci = &necci;
+  return d;
+}
+
 }  // namespace zk

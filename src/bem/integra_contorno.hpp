@@ -19,6 +19,16 @@ struct bem_loop_data {
   const farray<int, 1>* necci = nullptr;     // 1: element holding a moved point
 };
 
+// The work arrays of the assembly of one frequency that the loop reads,
+// allocated to the model's sizes, and the loop's view of them with the
+// system it adds into.
+struct bem_work_arrays {
+  farray<cplx, 2> ui, ti, bcierre, xcierre;
+  farray<int, 1> npcci, necci;
+  bem_work_arrays();
+  bem_loop_data loop_data(farray<cplx, 2>& amat, farray<cplx, 2>& bmat);
+};
+
 // Writes the boundary integral equations of domain idom into amat / bmat.
 void integra_contorno(int idom, bem_loop_data& d);
 

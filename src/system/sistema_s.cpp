@@ -100,39 +100,24 @@ void pile_part(farray<cplx, 2>& amat, farray<cplx, 2>& bmat) {
 }  // namespace
 
 void sistema_s(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr) {
-  farray<cplx, 2> ui, ti, bcierre, xcierre;
-  ui.allocate("ui", 3 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
-  ti.allocate("ti", 6 * static_cast<std::int64_t>(cm.nnmax), cm.nhipmax);
-  bcierre.allocate("bcierre", cm.nnccmax, cm.nhipmax);
-  xcierre.allocate("xcierre", cm.nnccmax, cm.nnccmax);
-  farray<int, 1> npcci, necci;
-  npcci.allocate("npcci", cm.nnmax);
-  necci.allocate("necci", cm.nemax);
+  bem_work_arrays w;
 
   zero_in_parallel(amat);
   for (int j = 1; j <= cm.nhip; ++j)
     for (int i = 1; i <= cm.ngdl; ++i) bmat(i, j) = cplx{};
 
   if (cm.hayt == con_terreno) {
-    bem_loop_data d;
-    d.amat = &amat;
-    d.bmat = &bmat;
-    d.ui = &ui;
-    d.ti = &ti;
-    d.bcierre = &bcierre;
-    d.xcierre = &xcierre;
-    d.npcci = &npcci;
-    d.necci = &necci;
-    ground_domains(amat, bmat, ifr, d, ui, ti, npcci, necci);
+    bem_loop_data d = w.loop_data(amat, bmat);
+    ground_domains(amat, bmat, ifr, d, w.ui, w.ti, w.npcci, w.necci);
     switch (cm.haylc) {
       case fuente_puntual:
-        point_source(amat, bmat, npcci, necci);
+        point_source(amat, bmat, w.npcci, w.necci);
         break;
       case cargas_lineales:
-        known_line_loads(amat, bmat, npcci, necci);
+        known_line_loads(amat, bmat, w.npcci, w.necci);
         break;
       case cargas_lineales_pci:
-        known_line_loads(amat, bmat, npcci, necci);
+        known_line_loads(amat, bmat, w.npcci, w.necci);
         internal_point_diagonal(amat);
         break;
       case pilotes:
