@@ -36,7 +36,6 @@
 
 #include "bem/assemble.hpp"
 #include "bem/collocation.hpp"
-#include "bem/distance.hpp"
 #include "bem/free_terms.hpp"
 #include "bem/geometry.hpp"
 #include "bem/integrate.hpp"
@@ -110,19 +109,6 @@ int coincident_node(const element_image& e, int nnod, const double xp[3]) {
   return kloc;
 }
 
-// Regular or near-singular integration of the element for a point off it.
-void integrate_off_element(const domain_plan& p, thread_work& w, element_image& e, int nnod, const double xp[3],
-                           int isim, int iori) {
-  int npg = 0;
-  cal_npg(nnod, xp, e.xe, e.ye, e.ze, npg);
-  if (p.med.ktdom == agua && npg != 20) npg = 4;
-  if (npg == 20) {
-    extelldp(p.med, xp, e.xe, e.ye, e.ze, w.hel, w.gel, nnod, signo[isim], iori, w.nsw);
-  } else {
-    extin(p.med, e.geom.rule(npg), xp, w.hel, w.gel, nnod, npg);
-  }
-}
-
 // Negates one coordinate (0 x, 1 y) of the element copy, its nodal normals
 // and its Gauss-point geometry: the element moves to its mirror image.
 void mirror(element_image& e, int nnod, int axis) {
@@ -165,7 +151,7 @@ void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_poin
     case colloc_point::line_point: {
       const int kloc = coincident_node(e, nnod, c.xp);
       if (kloc == 0) {
-        integrate_off_element(p, w, e, nnod, c.xp, isim, iori);
+        integrate_off_element(p.med, e.geom, c.xp, e.xe, e.ye, e.ze, w.hel, w.gel, nnod, signo[isim], iori, w.nsw);
         return;
       }
       locin(p.med, e.xe, e.ye, e.ze, w.hel, w.gel, kloc, nnod, signo[isim], iori);
@@ -184,11 +170,11 @@ void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_poin
         locin1te(p.med, e.xe, e.ye, e.ze, w.hel, w.gel, c.xp, c.xic, c.etac, c.fic, signo[1], iori, nnod);
         freeterm1(nnod, cm.ktdom(idom), cm.jota(idom), w.hel, c.fic);
       } else {
-        integrate_off_element(p, w, e, nnod, c.xp, isim, iori);
+        integrate_off_element(p.med, e.geom, c.xp, e.xe, e.ye, e.ze, w.hel, w.gel, nnod, signo[isim], iori, w.nsw);
       }
       return;
     case colloc_point::internal_point:
-      integrate_off_element(p, w, e, nnod, c.xp, isim, iori);
+      integrate_off_element(p.med, e.geom, c.xp, e.xe, e.ye, e.ze, w.hel, w.gel, nnod, signo[isim], iori, w.nsw);
       return;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "bem/distance.hpp"
 #include "bem/telles.hpp"
+#include "model/codes.hpp"
 
 namespace zk {
 
@@ -107,6 +108,19 @@ void extelldp(int idom, const double xp[3], const double* xe, const double* ye, 
   medium_s m;
   medium_of(idom, m);
   extelldp(m, xp, xe, ye, ze, hel, gel, nnod, sgim, iori, work);
+}
+
+void integrate_off_element(const medium_s& m, elem_geom& geom, const double xp[3], const double* xe,
+                           const double* ye, const double* ze, elem_block& hel, elem_block& gel, int nnod,
+                           double sgim, int iori, nearsing_work& work) {
+  int npg = 0;
+  cal_npg(nnod, xp, xe, ye, ze, npg);
+  if (m.ktdom == agua && npg != 20) npg = 4;
+  if (npg == 20) {
+    extelldp(m, xp, xe, ye, ze, hel, gel, nnod, sgim, iori, work);
+  } else {
+    extin(m, geom.rule(npg), xp, hel, gel, nnod, npg);
+  }
 }
 
 }  // namespace zk

@@ -37,4 +37,11 @@ void extelldp(int idom, const double xp[3], const double* xe, const double* ye, 
               elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
               nearsing_work& work);
 
+// An element integrated at a point off it with the rule its distance calls
+// for (cal_npg): the near-singular rule when close, else the regular rule
+// of geom of 4, 6 or 10 points per direction (always 4 in water).
+void integrate_off_element(const medium_s& m, elem_geom& geom, const double xp[3], const double* xe,
+                           const double* ye, const double* ze, elem_block& hel, elem_block& gel, int nnod,
+                           double sgim, int iori, nearsing_work& work);
+
 }  // namespace zk

@@ -32,7 +32,6 @@
 #include <string>
 #include <vector>
 
-#include "bem/distance.hpp"
 #include "bem/geometry.hpp"
 #include "bem/integra_contorno.hpp"
 #include "bem/integrate.hpp"
@@ -181,13 +180,7 @@ void element_part(domain_work& w, int kc, int iori, int e, const double P[3], ve
       for (int k = 0; k < nnod; ++k) ye[k] = -ye[k];
       mirror_rules(*w.geom, 1);
     }
-    int npg = 0;
-    cal_npg(nnod, P, xe, ye, ze, npg);
-    if (w.med.ktdom == agua && npg != 20) npg = 4;
-    if (npg == 20)
-      extelldp(w.med, P, xe, ye, ze, w.hel, w.gel, nnod, signo[isim], iori, *w.nsw);
-    else
-      extin(w.med, w.geom->rule(npg), P, w.hel, w.gel, nnod, npg);
+    integrate_off_element(w.med, *w.geom, P, xe, ye, ze, w.hel, w.gel, nnod, signo[isim], iori, *w.nsw);
     simetria(isim, nnod, xe, ye, cm.alfa, w.fsim);
     for (int a = 1; a <= nnod; ++a) {
       if (cm.icolum(cm.kconec(a, e)) == 0) continue;
