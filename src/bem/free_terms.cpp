@@ -242,7 +242,7 @@ void add_free_term(int ktdom_d, cplx jota_d, double cpot, const fmat<cplx, 3, 3>
 void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<double, 1>& y,
               const farray<double, 1>& z, const farray<int, 1>& nconec,
               const farray<int, 2>& kconec, int ktdom_d, int nodo, int kloc, int nesim_d,
-              const farray<int, 3>& ke, int isd, elem_block& hel) {
+              const farray<int, 3>& ke, int isd, symmetry_planes planes, elem_block& hel) {
   std::vector<face> faces;
   for (int k = 1; k <= nesim_d; ++k) {
     const int signed_e = ke(k, nodo, isd);
@@ -274,8 +274,8 @@ void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<
   // Complete the fan with the mirror images of the faces in the planes of
   // symmetry through the node.
   const int nf = static_cast<int>(faces.size());
-  const bool on_y0 = std::fabs(y(nodo)) < kCoordTol;
-  const bool on_x0 = std::fabs(x(nodo)) < kCoordTol;
+  const bool on_y0 = planes.y0 && std::fabs(y(nodo)) < kCoordTol;
+  const bool on_x0 = planes.x0 && std::fabs(x(nodo)) < kCoordTol;
   if (on_y0 && !on_x0) {
     if (2 * nf > kMaxFaces) too_many_faces(nodo, "sym1");
     for (int k = 0; k < nf; ++k) faces.push_back(mirror_y(faces[k]));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "bem/kernel_dispatch.hpp"
+#include "bem/simetria.hpp"
 #include "model/farray.hpp"
 
 namespace zk {
@@ -36,13 +37,13 @@ void calc_tlibre_ela(int nf, const double* vnf, const double* tan, double tol, c
 // Adds the free term of boundary node `nodo` into the block of local node
 // kloc of hel (entry (i, 4(kloc-1)+j)), from the elements ke(1..nesim_d,
 // nodo, isd) that meet at the node, completed by their mirror images when
-// the node lies on a plane of symmetry.  ktdom_d selects the entries: the
+// the node lies on a plane of symmetry (a plane that planes declares one).  ktdom_d selects the entries: the
 // elastic matrix for the solids, the scalar term for the pressure and the
 // scalar fields (-jota times it for the pore pressure).
 void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<double, 1>& y,
               const farray<double, 1>& z, const farray<int, 1>& nconec,
               const farray<int, 2>& kconec, int ktdom_d, int nodo, int kloc, int nesim_d,
-              const farray<int, 3>& ke, int isd, elem_block& hel);
+              const farray<int, 3>& ke, int isd, symmetry_planes planes, elem_block& hel);
 
 // Adds the smooth free term of a collocation point inside an element, spread
 // over the element's nnod nodes with the shape values fic at the point.

@@ -13,7 +13,8 @@
 // points of the regular rules once and mirrors it into the four symmetry
 // images (x mirrored, then y, then x back); the collocation points are never
 // moved.  For every collocation point it integrates the element's kernel
-// blocks (singular, near-singular or regular) in the four images, gathers
+// blocks (singular, near-singular or regular) in the images that make up
+// the model (all four with both planes of symmetry), gathers
 // their sum for the point's rows privately, and adds it into the system in
 // one short pass under the lock of those rows: a quarter of the additions,
 // and locks held only for plain additions, not for the integration or the
@@ -70,6 +71,7 @@ struct domain_plan {
   int idom = 0;
   row_locks* locks = nullptr;
   medium_s med;
+  symmetry_planes planes;            // the images the model is made of
   std::vector<int> free_term_owner;  // element that adds the free term of a node
   std::vector<colloc_point> points;  // every collocation point, in the order of the passes
 };
@@ -161,7 +163,7 @@ void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_poin
         for (int kk = 1; kk <= nnod; ++kk)
           if (cm.kconec(kk, iel) == c.nodo)
             tlibredp(cm.xnu(idom), cm.jota(idom), cm.x, cm.y, cm.z, cm.nconec, cm.kconec, cm.ktdom(idom), c.nodo,
-                     kloc, cm.nesim(c.nodo, lado), cm.ke, lado, w.hel);
+                     kloc, cm.nesim(c.nodo, lado), cm.ke, lado, p.planes, w.hel);
       }
       return;
     }
@@ -199,6 +201,7 @@ void integrate_element(bem_loop_data& d, const domain_plan& p, thread_work& w, i
     const colloc_point& c = p.points[(first + step) % n];
     w.patch.start(iel);
     for (int isim = 1; isim <= 4; ++isim) {
+      if (!image_taken(isim, p.planes)) continue;
       integrate_for_point(p, w, c, iel, isim, iori, lado);
       const element_image& e = w.img[isim];
       simetria(isim, nnod, e.xe, e.ye, cm.alfa, w.fsim);
@@ -340,6 +343,7 @@ void integra_contorno(int idom, bem_loop_data& d) {
   domain_plan p;
   p.idom = idom;
   p.locks = &assembly_row_locks();
+  p.planes = planes_of(cm.alfa);
   medium_of(idom, p.med);
   plan_domain(p, d);
   field_following_tips(idom);

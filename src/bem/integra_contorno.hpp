@@ -1,5 +1,5 @@
 // The boundary-element parallel loop of one domain: every element of the
-// domain's contours, in its four symmetry images, against every collocation
+// domain's contours, in the symmetry images of the model, against every collocation
 // point of the domain, added into the system.
 #pragma once
 

@@ -207,10 +207,33 @@ void read_boundary_values(reader_state& s) {
   }
 }
 
+bool some_domain_is(int a, int b) {
+  for (int d = 1; d <= cm.ndom; ++d)
+    if (cm.ktdom(d) == a || cm.ktdom(d) == b) return true;
+  return false;
+}
+
+// A row of signs either is all zero (its plane is no plane of symmetry: the
+// mesh is whole across it) or mirrors every unknown the media carry: the
+// three displacement components together, never some of them, and the
+// pressure of a poroelastic or water domain.  Any other row would take the
+// images with some components cancelled, which describes no symmetry.
+void check_symmetry_row(int row) {
+  const double p = cm.alfa(row, 4);
+  int zero_displacements = 0;
+  for (int k = 1; k <= 3; ++k) zero_displacements += cm.alfa(row, k) == 0.0 ? 1 : 0;
+  if (zero_displacements == 3 && p == 0.0) return;
+  const bool mixed = zero_displacements == 1 || zero_displacements == 2;
+  const bool no_displacements = zero_displacements == 3 && some_domain_is(poroelastico, viscoelastico);
+  const bool no_pressure = p == 0.0 && some_domain_is(poroelastico, agua);
+  require(!(mixed || no_displacements || no_pressure), "SIGNOS DE SIMETRIA", "FILA", row);
+}
+
 void read_symmetry_signs(reader_state& s) {
   for (int row = 1; row <= 2; ++row) {
     s.r.read(cm.alfa(row, 1), cm.alfa(row, 2), cm.alfa(row, 3), cm.alfa(row, 4));
     fio::print(cm.alfa(row, 1), cm.alfa(row, 2), cm.alfa(row, 3), cm.alfa(row, 4));
+    check_symmetry_row(row);
   }
 }
 

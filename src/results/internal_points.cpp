@@ -155,8 +155,8 @@ void node_values(const domain_work& w, int kc, int n, const double vn[3], cplx s
   }
 }
 
-// The contribution of element e (contour kc, orientation iori) in its four
-// images.
+// The contribution of element e (contour kc, orientation iori) in the
+// images that make up the model.
 void element_part(domain_work& w, int kc, int iori, int e, const double P[3], vec3& u) {
   const int nnod = cm.nconec(e);
   double xe[9], ye[9], ze[9], vnod[27];
@@ -172,6 +172,7 @@ void element_part(domain_work& w, int kc, int iori, int e, const double P[3], ve
     const double vn[3] = {so * vnod[a - 1], so * vnod[9 + a - 1], so * vnod[18 + a - 1]};
     node_values(w, kc, n, vn, su[a - 1], st[a - 1]);
   }
+  const symmetry_planes planes = planes_of(cm.alfa);
   for (int isim = 1; isim <= 4; ++isim) {
     if (isim == 2 || isim == 4) {
       for (int k = 0; k < nnod; ++k) xe[k] = -xe[k];
@@ -180,6 +181,7 @@ void element_part(domain_work& w, int kc, int iori, int e, const double P[3], ve
       for (int k = 0; k < nnod; ++k) ye[k] = -ye[k];
       mirror_rules(*w.geom, 1);
     }
+    if (!image_taken(isim, planes)) continue;
     integrate_off_element(w.med, *w.geom, P, xe, ye, ze, w.hel, w.gel, nnod, signo[isim], iori, *w.nsw);
     simetria(isim, nnod, xe, ye, cm.alfa, w.fsim);
     for (int a = 1; a <= nnod; ++a) {
@@ -219,7 +221,7 @@ void load_line_part(int idom, const double P[3], const arr1<cplx>& q1, const arr
         xe[k] = cm.x(n + k), ye[k] = cm.y(n + k), ze[k] = cm.z(n + k);
         fio::print("LINEA DE CARGA:", n + k, xe[k], ye[k], ze[k]);
       }
-      for_each_line_image(xe, ye, tol, [&](int isim) {
+      for_each_line_image(xe, ye, tol, planes_of(cm.alfa), [&](int isim) {
         if (on_element_axis(xe, ye, ze, P)) {
           intufi_int(idom, xe, ye, ze, P, gli, il);
           fio::print("PUNTO INTERNO INTERIOR A LA LINEA");
@@ -248,7 +250,7 @@ void tip_force_part(int idom, const double P[3], const arr2<cplx>& tip_force, ve
     const int t = cm.nnlci(il);
     double xe[3], ye[3];
     for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k);
-    for_each_line_image(xe, ye, kLinePlaneTol, [&](int isim) {
+    for_each_line_image(xe, ye, kLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
       fmat<double, 3, 4> fsp;
       simetria_p(isim, xe, ye, cm.alfa, fsp);
       mat3c ub;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bem/geometry.hpp"
+#include "bem/simetria.hpp"
 #include "model/fio.hpp"
 #include "model/fort_unit.hpp"
 #include "results/results.hpp"
@@ -95,10 +96,13 @@ void rigidez(const arr1<cplx>& /*u1*/, const arr1<cplx>& /*u2*/, const arr1<cplx
     const int c = std::abs(cm.lcint(i));
     for (int e = cm.nei(c); e <= cm.nef(c); ++e) add_element(e, tau, t1, t2, t3, *g, r);
   }
-  // The mesh is one quarter of the foundation.
+  // The mesh is the part of the foundation that its images complete: a
+  // quarter with both planes of symmetry, a half with one, the whole with
+  // none.
+  const double images = image_count(planes_of(cm.alfa));
   for (int c = 0; c < 3; ++c) {
-    r.f[c] = r.f[c] * 4.0 / cm.restatica;
-    r.m[c] = r.m[c] * 4.0 / cm.restatica;
+    r.f[c] = r.f[c] * images / cm.restatica;
+    r.m[c] = r.m[c] * images / cm.restatica;
   }
   const cplx fx = r.f[0], fy = r.f[1], fz = r.f[2], mx = r.m[0], my = r.m[1], mz = r.m[2];
   cplx k, x;

@@ -7,6 +7,7 @@
 // order, about the cap's centre) and six equations that define them: the
 // sum of the lower-end forces of the piers standing on it minus R is zero.
 // R then enters the cap's equilibrium as the pile-head forces do.
+#include "bem/simetria.hpp"
 #include "system/caps.hpp"
 #include "system/load_line_stages.hpp"
 #include "system/piles.hpp"
@@ -25,7 +26,9 @@ struct pier_image {
 // mirrors in the planes of symmetry on which the building's first floor is
 // centred (a pier on a plane is its own mirror there).
 int pier_images(int i, double xs, double ys, pier_image img[4]) {
-  const bool fx = on_symmetry_plane(cm.xfloor(i, 1)), fy = on_symmetry_plane(cm.yfloor(i, 1));
+  const symmetry_planes planes = planes_of(cm.alfa);
+  const bool fx = planes.x0 && on_symmetry_plane(cm.xfloor(i, 1));
+  const bool fy = planes.y0 && on_symmetry_plane(cm.yfloor(i, 1));
   const bool px = on_symmetry_plane(xs), py = on_symmetry_plane(ys);
   int n = 0;
   img[n++] = {1, xs, ys};

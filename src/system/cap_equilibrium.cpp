@@ -12,6 +12,7 @@
 //   uz = uzc - phx dx - phy dy,   dux/dz = phx,  duy/dz = phy.
 #include <cmath>
 
+#include "bem/simetria.hpp"
 #include "model/dtrigfund.hpp"
 #include "model/fio.hpp"
 #include "model/stop.hpp"
@@ -44,7 +45,8 @@ struct plan_point {
 // (xc, yc): the head itself, and its mirrors in the planes of symmetry on
 // which the cap is centred; a head on a plane is its own mirror there.
 int head_images(double x, double y, double xc, double yc, plan_point img[4], int isim[4]) {
-  const bool cx = on_symmetry_plane(xc), cy = on_symmetry_plane(yc);
+  const symmetry_planes planes = planes_of(cm.alfa);
+  const bool cx = planes.x0 && on_symmetry_plane(xc), cy = planes.y0 && on_symmetry_plane(yc);
   const bool px = on_symmetry_plane(x), py = on_symmetry_plane(y);
   int n = 0;
   auto take = [&](int s, double a, double b) {

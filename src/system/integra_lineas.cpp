@@ -192,7 +192,7 @@ void integrate_element(line_loop& p, line_work& w) {
     w.ye[k] = cm.y(w.ni + k);
     w.ze[k] = cm.z(w.ni + k);
   }
-  for_each_line_image(w.xe, w.ye, kPileLinePlaneTol, [&](int isim) {
+  for_each_line_image(w.xe, w.ye, kPileLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
     w.isim = isim;
     simetria_p(isim, w.xe, w.ye, cm.alfa, w.fsp);  // the same for every collocation point
     collocate_all(p, w);

@@ -102,7 +102,7 @@ void known_line_loads(farray<cplx, 2>& /*amat*/, farray<cplx, 2>& bmat, const fa
           xe[k] = cm.x(z + k), ye[k] = cm.y(z + k), ze[k] = cm.z(z + k);
           fio::print("LINEA DE CARGA:", z + k, xe[k], ye[k], ze[k]);
         }
-        for_each_line_image(xe, ye, kLinePlaneTol, [&](int isim) {
+        for_each_line_image(xe, ye, kLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
           element_loads(bmat, j, il, z, xe, ye, ze, isim, npcci, necci, nbander);
         });
       }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "bem/simetria.hpp"
 #include "model/farray.hpp"
 
 namespace zk {
@@ -27,26 +28,29 @@ inline constexpr double kLinePlaneTol = static_cast<double>(1e-6f);
 // The symmetry images in which a load-line element (or a pile tip) differs
 // from itself: body(isim) for image 1 with the element as given, then,
 // moving the element cumulatively, image 2 (x negated), 3 (x and y
-// negated) and 4 (y negated).  An element whose first node lies within tol
-// of a plane of symmetry is its own mirror in that plane: image 2 (plane
-// x = 0) or image 3 (plane y = 0) is skipped, and image 4 with either.
-// xe, ye end in the position of the last image taken.
+// negated) and 4 (y negated).  Only the planes of symmetry mirror: an
+// element whose first node lies within tol of a plane of symmetry is its
+// own mirror in that plane, so image 2 (plane x = 0) or image 3 (plane
+// y = 0) is skipped, and image 4 with either; without the plane x = 0 the
+// mirror in y = 0 is image 4 alone.  xe, ye end in the position of the
+// last image taken.
 template <class F>
-void for_each_line_image(double xe[3], double ye[3], double tol, F&& body) {
-  const bool on_x0 = std::fabs(xe[0]) < tol, on_y0 = std::fabs(ye[0]) < tol;
+void for_each_line_image(double xe[3], double ye[3], double tol, symmetry_planes planes, F&& body) {
+  const bool moves_x = planes.x0 && !(std::fabs(xe[0]) < tol);
+  const bool moves_y = planes.y0 && !(std::fabs(ye[0]) < tol);
   auto negate = [](double v[3]) {
     for (int k = 0; k < 3; ++k) v[k] = -v[k];
   };
   body(1);
-  if (!on_x0) {
+  if (moves_x) {
     negate(xe);
     body(2);
   }
-  if (!on_y0) {
+  if (moves_y) {
     negate(ye);
-    body(3);
+    body(planes.x0 ? 3 : 4);
   }
-  if (!on_x0 && !on_y0) {
+  if (moves_x && moves_y) {
     negate(xe);
     body(4);
   }

@@ -85,7 +85,7 @@ void tip_load_terms(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci
     const int kappa = cm.icolum(t) - 3;
     double xe[3], ye[3], ze[3];
     for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k), ze[k] = cm.z(t + k);
-    for_each_line_image(xe, ye, kLinePlaneTol, [&](int isim) {
+    for_each_line_image(xe, ye, kLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
       fmat<double, 3, 4> fsp;
       simetria_p(isim, xe, ye, cm.alfa, fsp);
       // The displacement the three tip forces cause at xp, into rows row..row+2.

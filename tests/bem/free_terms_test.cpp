@@ -494,9 +494,10 @@ std::vector<v3> reversed_order(const std::vector<v3>& n) {
   return {n[1], n[0], n[2], n[3], n[5], n[4]};
 }
 
-elem_block run_tlibredp(mesh& m, int ktdom_d, int kloc, cplx nu = 0.25, cplx jota = 0) {
+elem_block run_tlibredp(mesh& m, int ktdom_d, int kloc, cplx nu = 0.25, cplx jota = 0,
+                        symmetry_planes planes = {}) {
   elem_block hel;
-  tlibredp(nu, jota, m.x, m.y, m.z, m.nconec, m.kconec, ktdom_d, 1, kloc, m.nf, m.ke, 2, hel);
+  tlibredp(nu, jota, m.x, m.y, m.z, m.nconec, m.kconec, ktdom_d, 1, kloc, m.nf, m.ke, 2, planes, hel);
   return hel;
 }
 
@@ -586,6 +587,22 @@ TEST(FreeTermAtNode, FacesAreCompletedByTheirMirrorImagesOnPlanesOfSymmetry) {
     expect_block(run_tlibredp(m, viscoelastico, 1), 1, sphere_free_term(c.domain, identity, nu_real),
                  c.name);
   }
+}
+
+// A mesh whole across x = 0 (no plane of symmetry there): a node on x = 0
+// takes the faces that meet at it and nothing mirrored.  The edge of the
+// quarter space z < 0, y - x > 1 (not symmetric about x = 0), meshed on
+// both sides of its node on x = 0.
+TEST(FreeTermAtNode, NodeOnAPlaneThatIsNoMirrorTakesItsOwnFacesOnly) {
+  const double h = 1 / std::sqrt(2.0);
+  cone oblique = quarter_space;  // the quarter space x > 0, z < 0 turned 135 degrees about z
+  oblique.base = {{{-h, -h, 0}, {h, -h, 0}, {0, 0, 1}}};
+  const v3 p = {0, 1, 0}, along = {1, 1, 0}, inward = {-1, 1, 0};
+  mesh m;
+  build(m, p, {{quad_at_corner(p, along, inward, 1), 1}, {quad_at_corner(p, inward, neg(along), 1), 1},
+               {tri_at_corner(p, neg(Z), along, 2), 1}, {tri_at_corner(p, neg(along), neg(Z), 2), 1}});
+  expect_block(run_tlibredp(m, viscoelastico, 1, 0.25, 0, symmetry_planes{false, true}), 1,
+               sphere_free_term(oblique, identity, nu_real), "edge across x = 0");
 }
 
 TEST(FreeTermAtNode, QuarterSpaceEdgeOffTheAxisHasItsClosedForm) {

@@ -584,7 +584,7 @@ std::array<std::array<cplx, 3>, 3> rigid_body_sum(const cube_mesh& c, const medi
     if (kloc > 0) {
       locin(m, xe, ye, ze, hel, gel, kloc, 9, 1.0, iori);
       if (!free_term_added) {
-        tlibredp(m.xnu, m.jota, c.x, c.y, c.z, c.nconec, c.kconec, m.ktdom, nodo, kloc, nf, ke, 1, hel);
+        tlibredp(m.xnu, m.jota, c.x, c.y, c.z, c.nconec, c.kconec, m.ktdom, nodo, kloc, nf, ke, 1, symmetry_planes{}, hel);
         free_term_added = true;
       }
     } else {

@@ -77,6 +77,40 @@ TEST(InputStops, GroundRecordsOutsideTheirRanges) {
   }
 }
 
+// A row of symmetry signs is all zero (no plane of symmetry) or gives a
+// sign to every unknown the media carry; a row that cancels some of them
+// in the mirror image describes no symmetry and is refused.
+TEST(InputStops, SymmetrySignsThatDescribeNoSymmetry) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string row1 = kErr + "SIGNOS DE SIMETRIA: FILA =           1";
+  const std::string row2 = kErr + "SIGNOS DE SIMETRIA: FILA =           2";
+  const std::string solid = base_file(), water = data("water_triangle.dat");
+  struct row_case {
+    const std::string* deck;
+    int line;  // of row 1 (mirror in y = 0) or row 2 (mirror in x = 0)
+    std::string row;
+    const std::string* message;  // nullptr: accepted
+  };
+  const std::vector<row_case> cases = {
+      {&solid, 19, "1.0 0.0 1.0 1.0", &row1},    // displacement signs mixed
+      {&solid, 20, "0.0 0.0 -1.0 0.0", &row2},   // only z mirrored
+      {&solid, 19, "0.0 0.0 0.0 1.0", &row1},    // a solid without displacement signs
+      {&solid, 19, "0.0 0.0 0.0 0.0", nullptr},  // meshed whole across y = 0
+      {&solid, 20, "-1.0 1.0 1.0 0.0", nullptr}, // no pressure in a solid
+      {&water, 24, "1.0 1.0 1.0 0.0", &row2},    // water without its pressure sign
+      {&water, 24, "0.0 0.0 0.0 1.0", nullptr},  // water needs only the pressure sign
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string text = replace_line(*c.deck, c.line, c.row);
+    if (c.message) {
+      expect_stop(text, *c.message);
+    } else {
+      EXPECT_NE(read_input_text(text).find("NUMERO DE NODOS CON COLOCACION NO NODAL:"), std::string::npos);
+    }
+  }
+}
+
 TEST(InputStops, ContourWithoutRecordsCannotBoundADomain) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Two contours declared, one described: domain 1 lists the other.

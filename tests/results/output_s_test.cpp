@@ -106,6 +106,7 @@ TEST(OutputS, ImpedanceRunFromTheSolvedTractions) {
   cm.lcint.allocate("lcint", 1);
   cm.lcint(1) = 1;
   cm.restatica = 4.0;
+  for (int k = 1; k <= 4; ++k) cm.alfa(1, k) = cm.alfa(2, k) = 1.0;  // a quarter model
   cm.nhip = cm.nhipmax = 2;
   const std::string dir = test::scratch_dir("impedance");
   print_all_nodes(dir + "/imp.in");

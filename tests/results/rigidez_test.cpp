@@ -49,6 +49,8 @@ void foundation(shape s, int problem, double restatica) {
   cm.restatica = restatica;
   cm.fr = 1.5;
   cm.frre = 3.0;  // a0 = 0.5
+  // A quarter model: both planes of symmetry.
+  for (int k = 1; k <= 4; ++k) cm.alfa(1, k) = cm.alfa(2, k) = 1.0;
 }
 
 double field(const std::string& rec, int f) { return std::strtod(rec.substr(9 + 16 * f, 16).c_str(), nullptr); }
@@ -112,6 +114,33 @@ TEST(Rigidez, ResultantsOfKnownTractions) {
       EXPECT_NEAR(field(coupling, 0), 0.0, 1e-12) << c.name;
       EXPECT_EQ(coupling.substr(41), "             NaN             NaN             NaN\n") << c.name;
     }
+  }
+}
+
+// The mesh is completed by the images the signs declare: a quarter by
+// three, a half by one, a whole foundation by none.
+TEST(Rigidez, ResultantCountsTheImagesOfTheDeclaredPlanes) {
+  open_units_in_scratch();
+  struct plane_case {
+    const char* name;
+    bool x0, y0;
+    double k;  // 4 x 4 for a quarter
+  };
+  const plane_case cases[] = {{"quarter", true, true, 16.0},
+                              {"half about y = 0", false, true, 8.0},
+                              {"half about x = 0", true, false, 8.0},
+                              {"whole", false, false, 4.0}};
+  for (const plane_case& c : cases) {
+    foundation(quad, imp_uz, 1.0);
+    for (int k = 1; k <= 4; ++k) {
+      cm.alfa(2, k) = c.x0 ? (k == 1 ? -1.0 : 1.0) : 0.0;
+      cm.alfa(1, k) = c.y0 ? (k == 2 ? -1.0 : 1.0) : 0.0;
+    }
+    nodal_results r;
+    r.allocate(cm.nnmax);
+    for (int n = 1; n <= cm.nnmax; ++n) r.t3(n) = 1.0;
+    rigidez(r.u1, r.u2, r.u3, r.tau, r.t1, r.t2, r.t3, r.un);
+    expect_record(new_text(7), c.k, c.name);
   }
 }
 

@@ -2,6 +2,8 @@
 // the soil equations.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "input/input_helpers.hpp"
@@ -32,6 +34,36 @@ TEST(SimetriaP, FactorsOfEachImageByTheNodesPlanes) {
       const double want[6][3] = {{0, 0, 0}, {1, 1, 1}, {1, 1, ax}, {1, ay, ax}, {1, ay, 1}, {-5, -5, -5}};
       for (int k = 1; k <= 3; ++k) EXPECT_EQ(f(k, j), want[isim][k - 1]) << "node " << k << " component " << j;
     }
+  }
+}
+
+// The images a line element is taken in: the planes of symmetry mirror it
+// unless its first node lies on them; a plane that is none never does.
+// Each image is listed with the element's first node as placed in it.
+TEST(LineImages, OnlyThePlanesOfSymmetryMirrorALine) {
+  struct image_case {
+    symmetry_planes planes;
+    double x, y;  // first node
+    std::vector<std::array<double, 3>> want;  // isim, x, y
+  };
+  const std::vector<image_case> cases = {
+      {{true, true}, 2, 3, {{1, 2, 3}, {2, -2, 3}, {3, -2, -3}, {4, 2, -3}}},
+      {{true, true}, 0, 3, {{1, 0, 3}, {3, 0, -3}}},
+      {{true, true}, 2, 0, {{1, 2, 0}, {2, -2, 0}}},
+      {{false, true}, 2, 3, {{1, 2, 3}, {4, 2, -3}}},
+      {{false, true}, 0, 3, {{1, 0, 3}, {4, 0, -3}}},
+      {{true, false}, 2, 3, {{1, 2, 3}, {2, -2, 3}}},
+      {{true, false}, 2, 0, {{1, 2, 0}, {2, -2, 0}}},
+      {{false, false}, 0, 0, {{1, 0, 0}}},
+      {{false, false}, 2, 3, {{1, 2, 3}}},
+  };
+  for (const image_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.planes.x0) + std::to_string(c.planes.y0) + " at " + std::to_string(c.x) +
+                 ", " + std::to_string(c.y));
+    double xe[3] = {c.x, c.x, c.x}, ye[3] = {c.y, c.y, c.y};
+    std::vector<std::array<double, 3>> got;
+    for_each_line_image(xe, ye, kLinePlaneTol, c.planes, [&](int isim) { got.push_back({double(isim), xe[0], ye[0]}); });
+    EXPECT_EQ(got, c.want);
   }
 }
 

@@ -208,6 +208,52 @@ inline mesh_t hemisphere_quarter(double a, double zc, int n) {
   return bowl;
 }
 
+// The quarter mesh q completed by its mirror images in x = 0 (across_x0)
+// and in y = 0 (across_y0): a half or a whole mesh of the same elements.
+// Each contour keeps its number and gathers its elements followed by their
+// images; a node lying on a mirror's plane is shared by the element and its
+// image there (nodes that merely coincide, such as the double nodes of a
+// rim, stay apart), and an image in one plane has its node order reversed,
+// so that every normal stays on its side of the surface.
+inline mesh_t mirrored(const mesh_t& q, bool across_x0, bool across_y0) {
+  struct reflection {
+    int sx, sy;
+  };
+  std::vector<reflection> images = {{1, 1}};
+  if (across_x0) images.push_back({-1, 1});
+  if (across_y0) images.push_back({1, -1});
+  if (across_x0 && across_y0) images.push_back({-1, -1});
+  mesh_t m;
+  m.nodes = q.nodes;
+  std::map<std::array<int, 3>, int> image_node;  // (node, sx, sy) -> node of that image
+  auto node_in = [&](int k, reflection r) {
+    const node_t p = q.nodes[static_cast<std::size_t>(k - 1)];
+    const int sx = std::fabs(p.x) < 1e-12 ? 1 : r.sx, sy = std::fabs(p.y) < 1e-12 ? 1 : r.sy;
+    if (sx == 1 && sy == 1) return k;
+    auto it = image_node.find({k, sx, sy});
+    if (it != image_node.end()) return it->second;
+    return image_node[{k, sx, sy}] = m.add_node(sx * p.x, sy * p.y, p.z);
+  };
+  for (auto [a, b] : q.contour_ranges) {
+    const int first = static_cast<int>(m.elements.size()) + 1;
+    for (reflection r : images)
+      for (int e = a; e <= b; ++e) {
+        std::array<int, 9> f = q.elements[static_cast<std::size_t>(e - 1)];
+        for (int& k : f) k = node_in(k, r);
+        if (r.sx * r.sy < 0) f = {f[0], f[7], f[6], f[5], f[4], f[3], f[2], f[1], f[8]};
+        m.elements.push_back(f);
+      }
+    m.contour_ranges.push_back({first, static_cast<int>(m.elements.size())});
+  }
+  return m;
+}
+
+// The mesh moved by (dx, dy) in plan.
+inline mesh_t moved(mesh_t m, double dx, double dy) {
+  for (auto& p : m.nodes) p.x += dx, p.y += dy;
+  return m;
+}
+
 // Symmetry signs (row 1: mirror in y = 0, row 2: mirror in x = 0) of the
 // field of each impedance motion of a foundation symmetric about both planes.
 inline std::array<std::array<double, 4>, 2> impedance_signs(int iproblemtype) {
