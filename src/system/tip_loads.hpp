@@ -12,8 +12,10 @@ namespace zk {
 // resultant force j spread uniformly over the tip disk of load line il
 // centred at (xt, yt, zt) (the tip as placed in the symmetry image being
 // integrated): the mean of the viscoelastic displacement kernel over the
-// disk, by a 10 x 10 Gauss rule in polar coordinates.  Domain idom must be
-// viscoelastic.  Reads the model only.
+// disk, exact at every distance from it -- Kelvin's part, singular on the
+// disk, integrated in closed form along rays from the point's projection,
+// the finite dynamic remainder by a 10 x 10 Gauss rule in polar
+// coordinates.  Domain idom must be viscoelastic.  Reads the model only.
 void intuxi_bottom(int idom, double xt, double yt, double zt, const double xp[3], mat3c& ub, int il);
 
 }  // namespace zk

@@ -533,7 +533,7 @@ TEST(InternalPoints, PointsNearATwoScalarInterfaceTendToItsSolvedDisplacement) {
 // the axis, so internal points at the middle node and at the tip must
 // reproduce the pile's own displacement there -- with the tip load only if
 // they take in the force of the tip on the soil below it (which carries
-// about a seventh of the head force here).
+// about a tenth of the head force here).
 TEST(InternalPoints, PointsOnAPileAxisMoveWithThePileAlsoUnderItsTipLoad) {
   const double d = 1.0, es = 1.0, nu = 0.3, L = 5.0;
   test::ground_model g;

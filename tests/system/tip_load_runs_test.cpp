@@ -80,19 +80,64 @@ TEST(TipLoadRuns, ShortFloatingPileCarriesThePublishedBaseShare) {
     }
     // Without the base the shaft near the tip carries what the base takes,
     // so the head stiffness changes by a few percent only -- and it falls,
-    // by 6% at L/d = 5 and 3% at L/d = 10, where adding a contact to a
+    // by 4.5% at L/d = 5 and 2.4% at L/d = 10, where adding a contact to a
     // rigid body could only stiffen it.  The discretised physics is sound
     // (DeepRigidPileFollowsAStaticCollocationOfTheSameTractions rebuilds
     // the system independently); the fall belongs to collocation, which,
     // unlike Galerkin's method, gives no bound on the stiffness.  Without
     // the base the collocated stiffness lies above the variational value of
     // the same tractions (3.7% at L/d = 5 in a full space); the base and
-    // its equation take that excess away, and the 10 x 10 rule of the disk
-    // mean, 3% high a quarter radius above the disk where the base
-    // equation is collocated, takes about 1.5% more.
+    // its equation take that excess away.
     const double change = std::abs(without.head_uz) / std::abs(with.head_uz);
     EXPECT_GT(change, 0.92);
     EXPECT_LT(change, 0.99);
+  }
+}
+
+// The floating pile of a new user: Ep/Es = 1000, nu = 0.25, G = rho = 1,
+// no damping, a0 = 0.01 (the model's defaults), a coarse free surface
+// meshed around the head; head solving for its five degrees of freedom.
+test::ground_model floating_pile(double L, int elements) {
+  test::ground_model g;
+  g.mesh = test::surface_ring(0.5, 2.0 * L + 2.0, 1, 2);
+  g.alfa = test::impedance_signs(kVertical);
+  const int t = test::first_line_node(g);
+  auto p = test::round_pile(t, t + 2 * elements, {0, 0, -L}, {0, 0, 0}, 1.0, 1000.0 * 2.0 * (1.0 + g.nu) * g.g);
+  p.end_flags = {0, 1, 0, 0};
+  p.head_end = test::loaded_end({0.0, 0.0, 0.0, 0.0, 0.0});
+  g.deck.piles.push_back(p);
+  return g;
+}
+
+// The share of the head load that the base carries does not depend on the
+// mesh, from elements of 4 d down to about 1.5 d, and lies near that of a
+// rigid pile's boundary-element model with Mindlin rings on the shaft and
+// a uniform base (Poulos & Davis 1968): 9.4%, 5.9% and 3.75% at L/d = 5,
+// 10 and 20 (the compressible pile's base takes a little less).  The base
+// equation is collocated 0.05 of the first element above the tip's disk,
+// where the base's own term and the last shaft traction's are nearly
+// alike: an error of 1% in the disk mean there moves the base force by
+// 7% with elements of 2.5 d and by 20% to 80% with elements of 1.5 d to
+// 1.7 d, so the disk mean must be exact at every height.  The head
+// stiffness stays within a few percent of that without the base.
+TEST(TipLoadRuns, BaseShareOfAFloatingPileHoldsOverItsMeshes) {
+  const struct {
+    double L, ring;
+    std::vector<int> elements;
+  } cases[] = {{5.0, 0.094, {2, 3}}, {10.0, 0.059, {3, 7}}, {20.0, 0.0375, {5, 13}}};
+  for (const auto& c : cases) {
+    double lowest = 1.0, highest = 0.0;
+    for (const int n : c.elements) {
+      SCOPED_TRACE(testing::Message() << "L/d " << c.L << ", elements of " << c.L / n << " d");
+      const test::ground_model g = floating_pile(c.L, n);
+      const vertical_response with = respond(g, activada), without = respond(g, desactivada);
+      const double share = with.base_fz.real();  // per unit head force, same sense
+      EXPECT_GT(share, c.ring / 2);
+      EXPECT_LT(share, 2 * c.ring);
+      lowest = std::min(lowest, share), highest = std::max(highest, share);
+      EXPECT_NEAR(std::abs(without.head_uz) / std::abs(with.head_uz), 1.0, 0.06);
+    }
+    EXPECT_LT(highest, 1.2 * lowest) << "L/d " << c.L;
   }
 }
 
@@ -221,10 +266,8 @@ test::ground_model deep_rigid_pile(double L, int elements) {
 }
 
 // The solver's stiffness with and without the base is that of the
-// collocated reference: 0.3% without the base, 2% with it (the 10 x 10
-// rule of the disk mean is 3.2% high at the base point, a quarter radius
-// above the disk, which lowers the stiffness by 1.2% at L/d = 5).  The
-// Galerkin solution of the same tractions rises with the base (by 0.05%:
+// collocated reference, within 0.3% (the reference takes the disk mean on
+// the axis in closed form).  The Galerkin solution of the same tractions rises with the base (by 0.05%:
 // the shaft's end traction already does the base's work), and the
 // collocated stiffness without the base lies 3.7% (L/d = 5) and 2.4%
 // (L/d = 10) above it; with the base it falls onto it.  So the fall of the
@@ -242,10 +285,10 @@ TEST(TipLoadRuns, DeepRigidPileFollowsAStaticCollocationOfTheSameTractions) {
     const double with = 1.0 / std::abs(respond(g, activada).head_uz);
     const rigid_line_pile ref(L, elements, 0.5, g.g, g.nu);
     EXPECT_NEAR(without / ref.collocation_stiffness(false), 1.0, 0.003);
-    EXPECT_NEAR(with / ref.collocation_stiffness(true), 1.0, 0.02);
+    EXPECT_NEAR(with / ref.collocation_stiffness(true), 1.0, 0.003);
     EXPECT_GT(ref.galerkin_stiffness(true), ref.galerkin_stiffness(false));
     EXPECT_GT(without / ref.galerkin_stiffness(false), 1.015);
-    EXPECT_NEAR(with / ref.galerkin_stiffness(true), 1.0, 0.02);
+    EXPECT_NEAR(with / ref.galerkin_stiffness(true), 1.0, 0.005);
   }
 }
 
@@ -278,7 +321,10 @@ TEST(TipLoadRuns, BaseForceIsTheTipLineOfTheInternalForces) {
 // above the tip) across 0.1 from the tip, and at its middle node (L1/2
 // above the tip) across five radii, where the disk gives way to the point
 // force.  Neither the diagonal of the tip-load equations nor the vertical
-// term in the middle node's equations jumps.
+// term in the middle node's equations jumps by more than the steps move
+// them (0.4% a step at five radii) and, at five radii, the disk's own
+// size: there its mean lies a quarter of (radius/distance)^2, 1%, below
+// the point force.
 TEST(TipLoadRuns, TipLoadTermsChangeSmoothlyWithTheFirstElement) {
   for (const double centre : {2.0, 5.0}) {
     std::vector<double> term;
@@ -293,7 +339,8 @@ TEST(TipLoadRuns, TipLoadTermsChangeSmoothlyWithTheFirstElement) {
       term.push_back(std::abs(s.amat(r + 2, c + 2)));
     }
     for (std::size_t i = 1; i < term.size(); ++i)
-      EXPECT_LT(std::abs(term[i] / term[i - 1] - 1.0), 0.01) << "L1 about " << centre << ", step " << i;
+      EXPECT_LT(std::abs(term[i] / term[i - 1] - 1.0), centre < 3 ? 0.01 : 0.015)
+          << "L1 about " << centre << ", step " << i;
   }
 }
 

@@ -1,15 +1,17 @@
 // The pile-tip disk integral: its kernel against the viscoelastic
 // displacement kernel, its mean on the axis of a vertical pile against the
-// static Kelvin solution averaged over a disk in closed form, its far
-// field against the point force (with the excess of its quadrature, whose
-// weights sum to 2.015 instead of 2), and the orientation of the disk of
-// an inclined pile and of its mirror image.
+// static Kelvin solution averaged over a disk in closed form, its mean off
+// the axis against a quadrature of the kernel graded towards the point,
+// static and dynamic, from far above the disk down to its plane, its far
+// field against the point force, and the orientation of the disk of an
+// inclined pile and of its mirror image.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <complex>
 #include <utility>
+#include <vector>
 
 #include "media/fundamental.hpp"
 #include "media/media_model.hpp"
@@ -112,16 +114,16 @@ TEST(TipDisk, ScalarPartsRebuildTheDisplacementKernel) {
 // over a disk of radius a seen from its axis at height h: with
 // R = sqrt(a^2 + h^2), the mean of 1/r is 2 (R - h)/a^2 and that of h^2/r^3
 // is 2 h^2 (1/h - 1/R)/a^2, and of rho^2/r^3 (half in each horizontal
-// direction) 2 (R + h^2/R - 2h)/a^2.
+// direction) 2 (R + h^2/R - 2h)/a^2.  From far above the disk down to its
+// centre, where the mean of 1/r is 2/a and the kernel's integrand has its
+// kink (a plain polar Gauss rule is 4% high at a tenth of the radius).
 TEST(TipDisk, MeanOnTheAxisOfAVerticalPileIsDiagonalAndMatchesKelvin) {
   const double a = 0.5, c = 1.0 / (16.0 * kPi * kMu * (1.0 - kNu));
   tip_model(0.0, 0.0, a, {1.0, 2.0, -10.0}, {0, 0, 1});
-  // The Gauss rule across the diameter meets the kink of the integrand at
-  // the centre: a point close to the disk is averaged less accurately.
-  for (const auto& [h, tol] : {std::pair{0.05, 0.05}, {0.25, 0.02}, {1.0, 0.015}, {3.0, 0.015}}) {
+  for (const double h : {0.0, 1e-4, 0.005, 0.05, 0.075, 0.25, 1.0, 3.0}) {
     const mat3c ub = disk({1.0, 2.0, -10.0}, {1.0, 2.0, -10.0 + h});
     const double R = std::sqrt(a * a + h * h);
-    const double inv_r = 2 * (R - h) / (a * a), zz = 2 * h * h * (1 / h - 1 / R) / (a * a);
+    const double inv_r = 2 * (R - h) / (a * a), zz = h > 0 ? 2 * h * h * (1 / h - 1 / R) / (a * a) : 0.0;
     const double rr = 2 * (R + h * h / R - 2 * h) / (a * a);
     const double uzz = c * ((3 - 4 * kNu) * inv_r + zz), uxx = c * ((3 - 4 * kNu) * inv_r + rr / 2);
     for (int j = 1; j <= 3; ++j)
@@ -130,21 +132,84 @@ TEST(TipDisk, MeanOnTheAxisOfAVerticalPileIsDiagonalAndMatchesKelvin) {
           EXPECT_LT(std::abs(ub(i, j)), 1e-13 * std::abs(ub(3, 3))) << "h " << h;
         }
     EXPECT_NEAR(ub(1, 1).real(), ub(2, 2).real(), 1e-13 * uxx);
-    EXPECT_NEAR(ub(3, 3).real() / uzz, 1.0, tol) << "h " << h;
-    EXPECT_NEAR(ub(1, 1).real() / uxx, 1.0, tol) << "h " << h;
+    EXPECT_NEAR(ub(3, 3).real() / uzz, 1.0, 1e-12) << "h " << h;
+    EXPECT_NEAR(ub(1, 1).real() / uxx, 1.0, 1e-12) << "h " << h;
   }
 }
 
-TEST(TipDisk, FarFromTheDiskTendsToThePointForceWithTheRuleExcess) {
-  const double excess = 2.015 / 2.0;  // the weights of the 10 x 10 polar rule sum to 2.015
+// The mean over the disk of the full viscoelastic kernel (fundex) by
+// Gauss rules on panels in polar coordinates about the disk's centre,
+// graded geometrically towards the point's projection (radius rp, angle
+// thp), down to `finest`.
+mat3c graded_disk_mean(double a, double rp, double thp, vec xp, double finest) {
+  const auto panels = [](double lo, double hi, double at, double first) {
+    std::vector<std::pair<double, double>> out;
+    for (const double end : {lo, hi}) {
+      const double length = std::fabs(end - at), dir = end > at ? 1.0 : -1.0;
+      for (double x = 0, w = std::min(first, length); x < length; x += w, w *= 1.6) {
+        const double p = at + dir * x, q = at + dir * std::min(length, x + w);
+        out.push_back({std::min(p, q), std::max(p, q)});
+      }
+    }
+    return out;
+  };
+  static constexpr double gx[6] = {-0.9324695142031521, -0.6612093864662645, -0.2386191860831969,
+                                   0.2386191860831969,  0.6612093864662645,  0.9324695142031521};
+  static constexpr double gw[6] = {0.1713244923791704, 0.3607615730481386, 0.4679139345726910,
+                                   0.4679139345726910, 0.3607615730481386, 0.1713244923791704};
+  vec3c xkd;
+  for (int k = 1; k <= 3; ++k) xkd(k) = cm.xk(k, 1);
+  mat3c sum;
+  sum.zero();
+  for (const auto& [r0, r1] : panels(0.0, a, std::min(rp, a), finest))
+    for (const auto& [t0, t1] : panels(thp - kPi, thp + kPi, thp, rp > finest ? finest / rp : 1.0))
+      for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+          const double rho = r0 + (r1 - r0) * (1 + gx[i]) / 2, th = t0 + (t1 - t0) * (1 + gx[j]) / 2;
+          const double w = gw[i] * gw[j] * (r1 - r0) * (t1 - t0) / 4 * rho / (kPi * a * a);
+          const mat3c u = point_force({rho * std::cos(th), rho * std::sin(th), 0.0}, xp);
+          for (int q = 1; q <= 3; ++q)
+            for (int p = 1; p <= 3; ++p) sum(p, q) += w * u(p, q);
+        }
+  return sum;
+}
+
+// Off the axis: points above and below the disk whose projections fall
+// inside it, on its rim and outside it, from two radii away down to a
+// thousandth of the radius.  Static, Kelvin's part is integrated exactly
+// along rays; with waves (a shear wave number of 1/a) the finite dynamic
+// remainder takes the polar rule.
+TEST(TipDisk, MeanOffTheAxisMatchesAGradedQuadratureAtEveryHeight) {
+  const double a = 0.5;
+  for (const cplx ks : {cplx(0.0), cplx(2.0, -0.1)}) {
+    tip_model(ks / std::sqrt(3.0), ks, a, {0, 0, 0}, {0, 0, 1});
+    for (const double rp : {0.3 * a, 0.8 * a, a, 1.3 * a})
+      for (const double h : {-2 * a, 0.3 * a, 0.05 * a, -1e-3 * a}) {
+        const double thp = 0.9;
+        const vec xp = {rp * std::cos(thp), rp * std::sin(thp), h};
+        const mat3c ub = disk({0, 0, 0}, xp), ref = graded_disk_mean(a, rp, thp, xp, 0.05 * std::fabs(h));
+        for (int j = 1; j <= 3; ++j)
+          for (int i = 1; i <= 3; ++i)
+            EXPECT_LT(std::abs(ub(i, j) - ref(i, j)), (ks == 0.0 ? 1e-6 : 2e-3) * largest(ref))
+                << "ks " << ks << " rp/a " << rp / a << " h/a " << h / a << " entry " << i << j;
+      }
+  }
+}
+
+// Far away the disk mean differs from the point force at its centre by
+// about a quarter of (radius/distance)^2 and, with waves, by the spread of
+// their phase over the disk, at most (k_s a)^2/8.
+TEST(TipDisk, FarFromTheDiskTendsToThePointForce) {
+  const double a = 0.5;
   for (const cplx k : {cplx(0.0), cplx(0.02, -0.001)}) {
-    tip_model(k, 2.0 * k, 0.5, {0, 0, -10}, {0, 0, 1});
+    tip_model(k, 2.0 * k, a, {0, 0, -10}, {0, 0, 1});
     for (double dist : {25.0, 100.0}) {
       const vec xp = {0.6 * dist, 0.0, -10.0 + 0.8 * dist};
       const mat3c ub = disk({0, 0, -10}, xp), u = point_force({0, 0, -10}, xp);
+      const double spread = 0.25 * (a / dist) * (a / dist) + std::norm(2.0 * k * a) / 8;
       for (int j = 1; j <= 3; ++j)
         for (int i = 1; i <= 3; ++i)
-          EXPECT_LT(std::abs(ub(i, j) - excess * u(i, j)), (dist < 50 ? 3e-4 : 2e-5) * largest(u))
+          EXPECT_LT(std::abs(ub(i, j) - u(i, j)), 2 * spread * largest(u))
               << "distance " << dist << " entry " << i << j;
     }
   }
