@@ -380,10 +380,8 @@ namespace {
 
 // A few Newton steps of the projection of xp onto the element surface from
 // (xi, eta): the point x(xi, eta) - xp is made normal to both tangents.
-// Returns the distance from xp to the point reached.
-double project_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
-                          const double* ze, double& xi, double& eta) {
-  double dist = 0;
+void project_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
+                        const double* ze, double& xi, double& eta) {
   for (int it = 0; it < 8; ++it) {
     double n[9], dn1[9], dn2[9];
     shape_functions(nnod, xi, eta, n, dn1, dn2);
@@ -396,7 +394,6 @@ double project_on_element(int nnod, const double xp[3], const double* xe, const 
         b[q] += dn2[k] * c[q];
       }
     }
-    dist = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
     const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
     const double ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
     const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
@@ -407,7 +404,6 @@ double project_on_element(int nnod, const double xp[3], const double* xe, const 
     xi -= (bb * ra - ab * rb) / det;
     eta -= (aa * rb - ab * ra) / det;
   }
-  return dist;
 }
 
 // v put on the bound b when within tol of it.

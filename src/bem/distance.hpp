@@ -24,6 +24,7 @@ void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
 // coordinates of a side is put on the side exactly.
 bool point_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
                       const double* ze, double tol, double& xi, double& eta);
+
 // Nearest sample point of one quadratic side (start, middle, end node
 // coordinates xs, ys, zs) to (xc, yc, zc): its parameter xibar and the
 // distance divided by the chord between the end nodes.  itipo 9: parameter
