@@ -143,14 +143,17 @@ constexpr side_table kTriSides = {side_kind::tri, 3, {{2, 4, 1}, {3, 5, 2}, {3, 
 constexpr side_table kQuadSides = {
     side_kind::quad, 4, {{1, 2, 3}, {3, 4, 5}, {7, 6, 5}, {1, 8, 7}}, {1, 1, -1, -1}};
 
-// The closed integral; sides through node kloc (0: none) are left out, and
-// `near` chooses the distance-adapted 20-point rule over the fixed 10-point one.
+// The closed integral; sides through node kloc (0: none) and sides marked
+// in on_side (null: none) are left out, and `near` chooses the distance-
+// adapted 20-point rule over the fixed 10-point one.
 void closed_integral(const side_table& t, const double* xe, const double* ye, const double* ze,
-                     double xc, double yc, double zc, int kloc, bool near, double vcon[3]) {
+                     double xc, double yc, double zc, int kloc, const bool* on_side, bool near,
+                     double vcon[3]) {
   vcon[0] = vcon[1] = vcon[2] = 0;
   for (int k = 0; k < t.count; ++k) {
     const int* sd = t.nodes[k];
     if (has_node(sd[0], sd[1], sd[2], kloc)) continue;
+    if (on_side != nullptr && on_side[k]) continue;
     const side s = make_side(t.kind, xe, ye, ze, sd[0], sd[1], sd[2], xc, yc, zc);
     double acc[3];
     if (near)
@@ -165,22 +168,22 @@ void closed_integral(const side_table& t, const double* xe, const double* ye, co
 
 void incurtri(const double* xe, const double* ye, const double* ze, double xc, double yc,
               double zc, int kloc, double vcon[3]) {
-  closed_integral(kTriSides, xe, ye, ze, xc, yc, zc, kloc, false, vcon);
+  closed_integral(kTriSides, xe, ye, ze, xc, yc, zc, kloc, nullptr, false, vcon);
 }
 
 void incurcua(const double* xe, const double* ye, const double* ze, double xc, double yc,
               double zc, int kloc, double vcon[3]) {
-  closed_integral(kQuadSides, xe, ye, ze, xc, yc, zc, kloc, false, vcon);
+  closed_integral(kQuadSides, xe, ye, ze, xc, yc, zc, kloc, nullptr, false, vcon);
 }
 
 void incurtri1(const double* xe, const double* ye, const double* ze, double xc, double yc,
-               double zc, double vcon[3]) {
-  closed_integral(kTriSides, xe, ye, ze, xc, yc, zc, 0, true, vcon);
+               double zc, double vcon[3], const bool* on_side) {
+  closed_integral(kTriSides, xe, ye, ze, xc, yc, zc, 0, on_side, true, vcon);
 }
 
 void incurcua1(const double* xe, const double* ye, const double* ze, double xc, double yc,
-               double zc, double vcon[3]) {
-  closed_integral(kQuadSides, xe, ye, ze, xc, yc, zc, 0, true, vcon);
+               double zc, double vcon[3], const bool* on_side) {
+  closed_integral(kQuadSides, xe, ye, ze, xc, yc, zc, 0, on_side, true, vcon);
 }
 
 }  // namespace zk

@@ -27,12 +27,16 @@ void incurcua(const double* xe, const double* ye, const double* ze, double xc, d
 
 // 6-node triangle and a collocation point inside it: the whole boundary,
 // 20-point Gauss rule per side, gathered by the Telles map about the side
-// point nearest to the collocation point when that point is close.
+// point nearest to the collocation point when that point is close.  A
+// point on the element's boundary lies on the sides marked in on_side
+// (sides 1 to 3: nodes 2-4-1, 3-5-2, 3-6-1; null: none): those are left
+// out, as the sides through a collocation node are.
 void incurtri1(const double* xe, const double* ye, const double* ze, double xc, double yc,
-               double zc, double vcon[3]);
+               double zc, double vcon[3], const bool* on_side = nullptr);
 
-// 9-node quadrilateral and a collocation point inside it, as incurtri1.
+// 9-node quadrilateral and a collocation point inside it, as incurtri1;
+// sides 1 to 4: nodes 1-2-3, 3-4-5, 7-6-5, 1-8-7.
 void incurcua1(const double* xe, const double* ye, const double* ze, double xc, double yc,
-               double zc, double vcon[3]);
+               double zc, double vcon[3], const bool* on_side = nullptr);
 
 }  // namespace zk

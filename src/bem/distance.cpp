@@ -376,6 +376,70 @@ void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
   d = 2.0 * best.best / longest_corner_side(nnod, xe, ye, ze);
 }
 
+namespace {
+
+// A few Newton steps of the projection of xp onto the element surface from
+// (xi, eta): the point x(xi, eta) - xp is made normal to both tangents.
+void project_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
+                        const double* ze, double& xi, double& eta) {
+  for (int it = 0; it < 8; ++it) {
+    double n[9], dn1[9], dn2[9];
+    shape_functions(nnod, xi, eta, n, dn1, dn2);
+    double r[3] = {-xp[0], -xp[1], -xp[2]}, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+    for (int k = 0; k < nnod; ++k) {
+      const double c[3] = {xe[k], ye[k], ze[k]};
+      for (int q = 0; q < 3; ++q) {
+        r[q] += n[k] * c[q];
+        a[q] += dn1[k] * c[q];
+        b[q] += dn2[k] * c[q];
+      }
+    }
+    const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    const double ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    const double ra = r[0] * a[0] + r[1] * a[1] + r[2] * a[2];
+    const double rb = r[0] * b[0] + r[1] * b[1] + r[2] * b[2];
+    const double det = aa * bb - ab * ab;
+    if (!(det > 0)) break;
+    xi -= (bb * ra - ab * rb) / det;
+    eta -= (aa * rb - ab * ra) / det;
+  }
+}
+
+// v put on the bound b when within tol of it.
+double snap(double v, double b, double tol) { return std::fabs(v - b) <= tol ? b : v; }
+
+}  // namespace
+
+bool point_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
+                      const double* ze, double tol, double& xi, double& eta) {
+  if (nnod != 9 && nnod != 6) return false;
+  // Far from every node compared with the element's size: not on it.
+  const double size = longest_corner_side(nnod, xe, ye, ze);
+  double nearest = dist3(xp[0], xp[1], xp[2], xe[0], ye[0], ze[0]);
+  for (int k = 1; k < nnod; ++k) nearest = std::fmin(nearest, dist3(xp[0], xp[1], xp[2], xe[k], ye[k], ze[k]));
+  if (!(nearest <= size)) return false;
+  double d = 0;
+  eledistan(nnod, xp, xe, ye, ze, xi, eta, d);
+  if (!(d * size / 2 <= 0.01 * size + tol)) return false;
+  project_on_element(nnod, xp, xe, ye, ze, xi, eta);
+  constexpr double kNat = 1e-6;
+  if (nnod == 9) {
+    if (std::fabs(xi) > 1 + kNat || std::fabs(eta) > 1 + kNat) return false;
+    xi = snap(snap(xi, -1.0, kNat), 1.0, kNat);
+    eta = snap(snap(eta, -1.0, kNat), 1.0, kNat);
+  } else {
+    if (xi < -kNat || eta < -kNat || xi + eta > 1 + kNat) return false;
+    xi = snap(xi, 0.0, kNat);
+    eta = snap(eta, 0.0, kNat);
+    if (std::fabs(1 - xi - eta) <= kNat) eta = 1 - xi;
+  }
+  // The distance at the point finally taken.
+  double n[9], x[3], vn[3], jac;
+  element_point(nnod, xe, ye, ze, xi, eta, n, x, vn, jac);
+  return dist3(x[0], x[1], x[2], xp[0], xp[1], xp[2]) <= tol;
+}
+
 void contdistan(int itipo, const double xs[3], const double ys[3], const double zs[3], double xc,
                 double yc, double zc, double& xibar, double& d) {
   if (itipo != 9 && itipo != 6) return;

@@ -17,6 +17,14 @@ void cal_npg(int nnod, const double xp[3], const double* xe, const double* ye, c
 void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
                const double* ze, double& xi, double& eta, double& d);
 
+// Whether xp lies on the element's closed surface, within the distance tol:
+// the natural coordinates (xi, eta), or (L1, L2) on a triangle, of the
+// element's point there, by Newton's projection onto the surface from the
+// nearest point of the grid search.  A point within 1e-6 in natural
+// coordinates of a side is put on the side exactly.
+bool point_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
+                      const double* ze, double tol, double& xi, double& eta);
+
 // Nearest sample point of one quadratic side (start, middle, end node
 // coordinates xs, ys, zs) to (xc, yc, zc): its parameter xibar and the
 // distance divided by the chord between the end nodes.  itipo 9: parameter

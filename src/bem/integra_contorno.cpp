@@ -37,6 +37,7 @@
 
 #include "bem/assemble.hpp"
 #include "bem/collocation.hpp"
+#include "bem/distance.hpp"
 #include "bem/free_terms.hpp"
 #include "bem/geometry.hpp"
 #include "bem/integrate.hpp"
@@ -64,6 +65,7 @@ struct colloc_point {
   double xp[3] = {};
   int jel = 0;    // moved point: the element it lies in
   double xic = 0, etac = 0, fic[9] = {};
+  bool end_on_boundary = false;  // load-line end flagged as lying on a boundary element
 };
 
 // Per-domain facts computed serially before the elements are handed out.
@@ -142,6 +144,25 @@ void place_element(thread_work& w, int iel, int iori) {
   }
 }
 
+// A pile end on the boundary (its soil equations collocated at a point of
+// the surface, with half the free term on the pile's own motion): an
+// element that holds the point, inside or on a side, is integrated as at a
+// collocation point of its own, in the principal-value sense, with no free
+// term.  The Telles rule of an element seen from a point off it cannot
+// integrate the odd 1/r^2 tangential part of the traction kernel about a
+// point on the element, and would couple the vertical and horizontal
+// motions around the pile end spuriously.  Returns false, with nothing
+// done, when the element does not hold the point.
+bool integrate_holding_element(const domain_plan& p, thread_work& w, const element_image& e, int nnod,
+                               const double xp[3], int isim, int iori) {
+  double xi = 0, eta = 0;
+  if (!point_on_element(nnod, xp, e.xe, e.ye, e.ze, kTol6, xi, eta)) return false;
+  double fic[9] = {};
+  shape_functions(nnod, xi, eta, fic);
+  locin1te(p.med, e.xe, e.ye, e.ze, w.hel, w.gel, xp, xi, eta, fic, signo[isim], iori, nnod);
+  return true;
+}
+
 // The blocks of element iel in image isim for one collocation point, free
 // term included where the point is a node of the element that owns it.
 void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_point& c, int iel, int isim,
@@ -152,6 +173,7 @@ void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_poin
     case colloc_point::boundary_node:
     case colloc_point::line_point: {
       const int kloc = coincident_node(e, nnod, c.xp);
+      if (kloc == 0 && c.end_on_boundary && integrate_holding_element(p, w, e, nnod, c.xp, isim, iori)) return;
       if (kloc == 0) {
         integrate_off_element(p.med, e.geom, c.xp, e.xe, e.ye, e.ze, w.hel, w.gel, nnod, signo[isim], iori, w.nsw);
         return;
@@ -297,6 +319,7 @@ void plan_domain(domain_plan& p, const bem_loop_data& d) {
           obtener_colocacion(c.xp, l, nodo, kpunta);
           const bool tip_load_rows = nodo == cm.nnlci(l) && kpunta == 0;
           c.kflag = tip_load_rows ? 1 : 0;
+          c.end_on_boundary = (nodo == cm.nnlcf(l) && cm.nencs(l) != 0) || (nodo == cm.nnlci(l) && cm.nencsi(l) != 0);
           p.points.push_back(c);
           if (!tip_load_rows) break;
           kpunta = 1;  // the tip's own equations follow the tip-load rows

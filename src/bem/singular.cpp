@@ -1,5 +1,7 @@
 #include "bem/singular.hpp"
 
+#include <cmath>
+
 #include "bem/contour_integrals.hpp"
 #include "bem/geometry.hpp"
 #include "model/codes.hpp"
@@ -279,10 +281,16 @@ void locin1te(const medium_s& m, const double* xe, const double* ye, const doubl
               const double* fic, double sgim, int iori, int nnod) {
   clear_slots(hel, gel, nnod);
   const bool quad = nnod == 9;
+  // Sub-triangle c joins the point to side c; it is empty when the point
+  // lies on that side, and the side is then left out of the line integral.
+  constexpr double kEmpty = 1e-12;  // natural area of a sub-triangle taken as none
+  bool on_side[4] = {false, false, false, false};
   if (quad) {
     static constexpr int corners[5] = {1, 3, 5, 7, 1};
     const double areas[4] = {1 + etac, 1 - xic, 1 - etac, 1 + xic};
     for (int c = 0; c < 4; ++c) {
+      on_side[c] = std::fabs(areas[c]) < kEmpty;
+      if (on_side[c]) continue;
       const int a = corners[c], b = corners[c + 1];
       const double xiv[3] = {xic, quad9_xi[a - 1], quad9_xi[b - 1]};
       const double etav[3] = {etac, quad9_eta[a - 1], quad9_eta[b - 1]};
@@ -292,6 +300,8 @@ void locin1te(const medium_s& m, const double* xe, const double* ye, const doubl
     static constexpr int corners[4] = {1, 2, 3, 1};
     const double areas[3] = {(1 - xic - etac) / 2, xic / 2, etac / 2};
     for (int c = 0; c < 3; ++c) {
+      on_side[c] = std::fabs(areas[c]) < kEmpty;
+      if (on_side[c]) continue;
       const int a = corners[c], b = corners[c + 1];
       const double xiv[3] = {xic, tri6_l1[a - 1], tri6_l1[b - 1]};
       const double etav[3] = {etac, tri6_l2[a - 1], tri6_l2[b - 1]};
@@ -301,9 +311,9 @@ void locin1te(const medium_s& m, const double* xe, const double* ye, const doubl
   if (!is_solid(m.ktdom)) return;
   double vcon[3];
   if (quad)
-    incurcua1(xe, ye, ze, xp[0], xp[1], xp[2], vcon);
+    incurcua1(xe, ye, ze, xp[0], xp[1], xp[2], vcon, on_side);
   else
-    incurtri1(xe, ye, ze, xp[0], xp[1], xp[2], vcon);
+    incurtri1(xe, ye, ze, xp[0], xp[1], xp[2], vcon, on_side);
   for (int a = 1; a <= nnod; ++a) add_contour_term(m, vcon, sgim, iori, fic[a - 1], a, hel);
 }
 

@@ -50,6 +50,11 @@ void locin(int idom, const double* xe, const double* ye, const double* ze, elem_
 
 // The same for a collocation point xp inside the element at natural
 // coordinates (xic, etac) ((L1, L2) on a triangle) with shape values fic.
+// The point may also lie on the element's boundary, a natural coordinate
+// at its bound within 1e-12 (xic or etac = +-1 on a quadrilateral, L1, L2
+// or L3 = 0 on a triangle): the sub-triangles and the line integrals of
+// the sides that hold it are left out, as at a collocation node, since the
+// elements sharing those sides cancel them.
 void locin1te(const medium_s& m, const double* xe, const double* ye, const double* ze,
               elem_block& hel, elem_block& gel, const double xp[3], double xic, double etac,
               const double* fic, double sgim, int iori, int nnod);

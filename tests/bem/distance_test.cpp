@@ -4,9 +4,11 @@
 #include <cmath>
 #include <array>
 #include <random>
+#include <string>
 
 #include "bem/distance.hpp"
 #include "bem/geometry.hpp"
+#include "bem/element_cases.hpp"
 
 namespace zk {
 namespace {
@@ -308,6 +310,60 @@ TEST(Contdistan, StraightAndCurvedSides) {
   contdistan(7, xs, ys, zs, 1, 1, 1, t, d);
   EXPECT_EQ(t, 42);
   EXPECT_EQ(d, 42);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// A point of the element's surface is found with its natural coordinates,
+// on a curved element of each kind (the paraboloid patch is exact for both);
+// a point on a side is put exactly on it; points off the surface or beyond
+// a side are not on the element.
+TEST(PointOnElement, FindsSurfacePointsAndTheSidesThatHoldThem) {
+  const test::paraboloid_patch patch{0.15, 0.4, -0.3, 1.1, 0.2, -0.3, 0.9};
+  struct probe {
+    int nnod;
+    double u, v;    // natural point (L1, L2 on the triangle)
+    double lift;    // distance from the surface along the normal
+    bool on;        // expected answer
+    double wu, wv;  // expected natural point when on
+  };
+  const probe probes[] = {
+      {9, 0.3, -0.55, 0.0, true, 0.3, -0.55},      {9, -0.7, 0.85, 0.0, true, -0.7, 0.85},
+      {9, 0.3, -1.0 + 3e-7, 0.0, true, 0.3, -1.0},  {9, 1.0, 0.25, 0.0, true, 1.0, 0.25},
+      {9, 0.3, -0.55, 1e-3, false, 0, 0},          {9, 0.3, -1.2, 0.0, false, 0, 0},
+      {6, 0.2, 0.5, 0.0, true, 0.2, 0.5},          {6, 0.0, 0.4, 0.0, true, 0.0, 0.4},
+      {6, 0.6, 0.4 - 2e-7, 0.0, true, 0.6, 0.4},    {6, 0.2, 0.5, -1e-3, false, 0, 0},
+      {6, 0.7, 0.5, 0.0, false, 0, 0},
+  };
+  for (const probe& pr : probes) {
+    SCOPED_TRACE(std::to_string(pr.nnod) + " " + std::to_string(pr.u) + " " + std::to_string(pr.v));
+    double xe[9] = {}, ye[9] = {}, ze[9] = {};
+    patch.nodes(pr.nnod, xe, ye, ze);
+    double p[3], n[3], jac;
+    patch.surface(pr.u, pr.v, p, n, jac);
+    for (int q = 0; q < 3; ++q) p[q] += pr.lift * n[q];
+    double xi = 9, eta = 9;
+    ASSERT_EQ(point_on_element(pr.nnod, p, xe, ye, ze, 1e-6, xi, eta), pr.on);
+    if (!pr.on) continue;
+    EXPECT_NEAR(xi, pr.wu, 1e-9);
+    EXPECT_NEAR(eta, pr.wv, 1e-9);
+    // A coordinate on its bound is exactly there, so the side is recognised.
+    for (double b : {-1.0, 0.0, 1.0}) {
+      if (std::fabs(pr.wu - b) < 1e-12 && (pr.nnod == 9 || b == 0.0)) {
+        EXPECT_EQ(xi, b);
+      }
+      if (std::fabs(pr.wv - b) < 1e-12 && (pr.nnod == 9 || b == 0.0)) {
+        EXPECT_EQ(eta, b);
+      }
+    }
+    if (pr.nnod == 6 && std::fabs(pr.wu + pr.wv - 1) < 1e-12) {
+      EXPECT_EQ(1 - xi - eta, 0.0);
+    }
+  }
 }
 
 }  // namespace

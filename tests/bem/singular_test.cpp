@@ -471,6 +471,57 @@ TEST(SingularIntegration, MovedCollocationPointMatchesTheLimitsFromBothSides) {
   }
 }
 
+TEST(SingularIntegration, PointOnASideOfTwoElementsMatchesTheLimitsFromBothSides) {
+  // The quadrilateral and the triangle of the mid-side test share the side
+  // from (-1, 0) to (1, 0); the point (0.4, 0) lies on it, at no node:
+  // (0.4, -1) of the quadrilateral, (L1, L2) = (0.7, 0.3) of the triangle.
+  // Each element is integrated as at an interior point on its boundary.
+  // A node off the side has its own limits; the three nodes of the side
+  // (quadrilateral 1, 2, 3 = triangle 2, 4, 1) have the limits of the two
+  // elements together, the free term weighted by the shape value there.
+  const element q = quad({-1, 0}, {1, 0}, {1.1, 1.0}, {-0.9, 1.2});
+  const element t = triangle({1, 0}, {-1, 0}, {0.2, -1.0});
+  const v3 p = plane(0.4, 0.0);
+  const double xp[3] = {p[0], p[1], p[2]};
+  struct member {
+    const element* e;
+    double s, r;
+    int side_nodes[3];  // local numbers of (-1, 0), (0, 0), (1, 0)
+  };
+  const member members[2] = {{&q, 0.4, -1.0, {1, 2, 3}}, {&t, 0.7, 0.3, {2, 4, 1}}};
+  for (const auto& [name, m] : media()) {
+    std::array<std::array<std::array<cplx, 4>, 4>, 3> sum_mean{}, sum_jump{}, sum_sing{};
+    double side_shape[3] = {};
+    for (const member& mb : members) {
+      const element& e = *mb.e;
+      double n[9], ds[9], dt[9];
+      shapes(e.nnod, mb.s, mb.r, n, ds, dt);
+      elem_block hel, gel;
+      locin1te(m, e.x, e.y, e.z, hel, gel, xp, mb.s, mb.r, n, 1.0, 2, e.nnod);
+      const limits l = one_sided_limits(m, e, p, {mb.s, mb.r});
+      for (int k = 1; k <= e.nnod; ++k) {
+        int on_side = -1;
+        for (int j = 0; j < 3; ++j)
+          if (mb.side_nodes[j] == k) on_side = j;
+        if (on_side < 0) {
+          expect_block(m, l.mean[k - 1], block_of(hel, k), l.jump[k - 1], 0.0,
+                       name + " nnod " + std::to_string(e.nnod) + " node " + std::to_string(k));
+          continue;
+        }
+        side_shape[on_side] = n[k - 1];
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 4; ++j) {
+            sum_mean[on_side][i][j] += l.mean[k - 1][i][j];
+            sum_jump[on_side][i][j] += l.jump[k - 1][i][j];
+            sum_sing[on_side][i][j] += hel(i + 1, j + 1, k);
+          }
+      }
+    }
+    for (int j = 0; j < 3; ++j)
+      expect_block(m, sum_mean[j], sum_sing[j], sum_jump[j], side_shape[j], name + " side node " + std::to_string(j));
+  }
+}
+
 TEST(SingularIntegration, ReversedNormalNegatesTractionsOnly) {
   const element e = quad({-1.0, -0.8}, {1.1, -1.0}, {0.9, 1.0}, {-1.2, 0.9});
   const element t = triangle({1.0, 0.1}, {-0.3, 1.0}, {-0.5, -0.7});
