@@ -328,7 +328,7 @@ void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
         close_result_file(f, name);
         stop_text("NON-FINITE DISPLACEMENT AT INTERNAL POINT " + std::to_string(p));
       }
-      fio::writef(f, "(I6,2EN27.16E3,1X,I6,1X,I6,9(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, p, idom, P[0], P[1],
+      fio::write_result(f, "(I6,2EN27.16E3,1X,I6,1X,I6,9(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, p, idom, P[0], P[1],
                   P[2], u(1), u(2), u(3));
     }
   }
