@@ -1,7 +1,9 @@
 // The check of each frequency's solution before anything of the frequency
 // is written: an infinite or undefined value would spread into every result
 // file of the frequency, so the run stops instead, naming the frequency
-// and, when one is found, the first cause in the model.
+// and, when one is found, the first cause in the model.  The same stop
+// serves an oblique incident field that is not finite, found before its
+// record is written.
 //
 // The causes are looked for only after a non-finite solution is found, in
 // the order in which they spoil the system: a value of the input that is
