@@ -1,9 +1,6 @@
 #include "bem/parallel_loop.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <new>
 #include <string>
 
 namespace zk {
@@ -13,27 +10,12 @@ namespace {
 // The loop the calling thread works for, if any.
 thread_local loop_stop* t_loop = nullptr;
 
-// The stop an exception from an iteration stands for.
-run_stop stop_of(std::exception_ptr e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const run_stop& s) {
-    return s;
-  } catch (const std::bad_alloc&) {
-    return out_of_memory_stop(std::strerror(ENOMEM));
-  } catch (const std::exception& x) {
-    return {{}, std::string("Error: ") + x.what() + "\n", kExitError};
-  } catch (...) {
-    return {{}, "Error: unknown failure in a parallel loop\n", kExitError};
-  }
-}
-
 }  // namespace
 
 void loop_stop::record(std::exception_ptr e) {
   run_stop s;  // a plain stop when even the description cannot be built
   try {
-    s = stop_of(e);
+    s = stop_of_exception(e);
   } catch (...) {
   }
   std::lock_guard<std::mutex> lock(mutex_);

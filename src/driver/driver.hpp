@@ -25,6 +25,10 @@ void resol_dp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int n, int lda, int 
 // bmat) holds a value that is not a finite number, naming the frequency
 // and the first cause found in the model.
 void check_solution(const farray<cplx, 2>& bmat, int ifr);
+// Stops the run in frequency ifr, before anything of it is written, because
+// `what` (the text "SOLUTION", "INCIDENT FIELD") holds a value that is not
+// a finite number, naming the first cause found in the model.
+[[noreturn]] void stop_non_finite(const char* what, int ifr);
 // Processor time of the whole process (all threads, user + system) in
 // seconds, or -1 when it cannot be read.
 double cpu_seconds();

@@ -1,7 +1,9 @@
 // The check of each frequency's solution before anything of the frequency
 // is written: an infinite or undefined value would spread into every result
 // file of the frequency, so the run stops instead, naming the frequency
-// and, when one is found, the first cause in the model.
+// and, when one is found, the first cause in the model.  The same stop
+// serves an oblique incident field that is not finite, found before its
+// record is written.
 //
 // The causes are looked for only after a non-finite solution is found, in
 // the order in which they spoil the system: a value of the input that is
@@ -135,11 +137,14 @@ void check_solution(const farray<cplx, 2>& bmat, int ifr) {
   bool all_finite = true;
   for (int j = 1; j <= cm.nhip && all_finite; ++j)
     for (int i = 1; i <= cm.ngdl && all_finite; ++i) all_finite = finite(bmat(i, j));
-  if (all_finite) return;
+  if (!all_finite) stop_non_finite("SOLUTION", ifr);
+}
+
+void stop_non_finite(const char* what, int ifr) {
   cause c = non_finite_input();
   if (!c.found()) c = degenerate_geometry();
   if (!c.found()) c = medium_out_of_range();
-  const char* head = "ERROR: NON-FINITE SOLUTION AT FREQUENCY NO.:";
+  const std::string head = std::string("ERROR: NON-FINITE ") + what + " AT FREQUENCY NO.:";
   if (!c.found()) stop_run({fio::record(head, ifr)});
   if (c.entity == 0) stop_run({fio::record(head, ifr, "FIRST CAUSE: " + c.what)});
   stop_run({fio::record(head, ifr, "FIRST CAUSE: " + c.what, c.entity)});

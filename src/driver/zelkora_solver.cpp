@@ -31,28 +31,34 @@ std::string trim_right(const std::string& s) {
 
 // The time log: opened once for the run.  When it cannot be opened its
 // lines go to "fort.14" in the working directory, created at the first line.
+// It holds no result: a line that cannot be written is reported by one line
+// on standard output, and the run goes on without the log.
 class time_log {
  public:
-  explicit time_log(const std::string& name) {
+  explicit time_log(const std::string& name) : name_(name) {
     f_ = std::fopen(name.c_str(), "w");
     if (!f_) fio::print("Cannot open file '" + name + "': " + std::strerror(errno));
   }
   template <class... T>
   void line(const T&... items) {
+    if (broken_) return;
     if (!f_) {
-      f_ = std::fopen("fort.14", "w");
-      if (!f_) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "Cannot open file 'fort.14': %s\n", std::strerror(errno));
-        stop_with(kExitError);
-      }
+      name_ = "fort.14";
+      f_ = std::fopen(name_.c_str(), "w");
+      if (!f_) stop_file_error("open", name_, errno);
     }
+    errno = 0;
     fio::write(f_, items...);
-    std::fflush(f_);
+    if (std::fflush(f_) != 0 || std::ferror(f_)) {
+      fio::print("Cannot write file '" + name_ + "': " + std::strerror(errno));
+      broken_ = true;
+    }
   }
 
  private:
+  std::string name_;
   FILE* f_ = nullptr;
+  bool broken_ = false;
 };
 
 }  // namespace
@@ -67,7 +73,9 @@ std::string time_log_name(const std::string& inputfile) {
 
 }  // namespace zk
 
-int zelkora_main(int argc, char** argv) {
+namespace {
+
+int run_program(int argc, char** argv) {
   using namespace zk;
   copyright();
   cl_input(std::vector<std::string>(argv + 1, argv + argc));
@@ -116,4 +124,16 @@ int zelkora_main(int argc, char** argv) {
   }
   std::fflush(stdout);
   return kExitOk;
+}
+
+}  // namespace
+
+// A failed allocation (or any other exception) that no routine catches ends
+// the run with its stop, never with an abort.
+int zelkora_main(int argc, char** argv) {
+  try {
+    return run_program(argc, argv);
+  } catch (...) {
+    zk::raise_stop(zk::stop_of_exception(std::current_exception()));
+  }
 }

@@ -1,6 +1,10 @@
 // Input: general record, frequencies, medium types and medium records, with
 // the constants derived from each medium record.
+#include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "input/input_detail.hpp"
 #include "model/fio.hpp"
@@ -40,6 +44,20 @@ void read_frequencies(reader_state& s) {
   rec.end();
 }
 
+// The constants of a medium record must be finite numbers: an infinite
+// damping, say, makes the shear modulus infinite and the solution exact
+// zeros, which no later check would notice.
+void require_finite_constants(std::string_view record,
+                              std::initializer_list<std::pair<std::string_view, double>> constants) {
+  for (const auto& [name, value] : constants) require_finite(value, record, name);
+}
+
+void require_finite_poro_constants(const reader_state& s, std::string_view record, int d) {
+  require_finite_constants(record, {{"RGE", cm.rge(d)}, {"RXNU", cm.rxnu(d)}, {"DAM", cm.dam(d)}, {"ROS", s.ros(d)},
+                                    {"ROF", s.rof(d)}, {"ROA", s.roa(d)}, {"BETA", cm.beta(d)}, {"CB", cm.cb(d)},
+                                    {"CQ", cm.cq(d)}, {"CR", cm.cr(d)}});
+}
+
 // Reads the leading domain number of a medium record and checks it.
 int read_domain(fio::reader::record& rec, const char* record) {
   int d = 0;
@@ -59,6 +77,7 @@ void read_poroelastic_family(reader_state& s) {
   int d = read_domain(rec, "MEDIO POROELASTICO");
   read_poro_constants(s, rec, d);
   rec.end();
+  require_finite_poro_constants(s, "MEDIO POROELASTICO", d);
   fio::print(d, cm.rge(d), cm.rxnu(d), cm.dam(d), s.ros(d), s.rof(d), s.roa(d), cm.beta(d), cm.cb(d),
              cm.cq(d), cm.cr(d));
   derive_moduli(d);
@@ -113,6 +132,8 @@ void read_viscoelastic(reader_state& s) {
     int d = read_domain(rec, "MEDIO VISCOELASTICO");
     rec >> cm.rge(d) >> cm.rxnu(d) >> cm.dam(d) >> s.ros(d) >> cm.konda(d);
     rec.end();
+    require_finite_constants("MEDIO VISCOELASTICO",
+                             {{"RGE", cm.rge(d)}, {"RXNU", cm.rxnu(d)}, {"DAM", cm.dam(d)}, {"ROS", s.ros(d)}});
     require_in(cm.konda(d), sin_onda, con_onda, "MEDIO VISCOELASTICO", "KONDA");
     derive_moduli(d);
     cm.ro1(d) = s.ros(d);
@@ -123,6 +144,7 @@ void read_viscoelastic(reader_state& s) {
   int d = read_domain(rec, "SOLIDO EQUIVALENTE");
   read_poro_constants(s, rec, d);
   rec.end();
+  require_finite_poro_constants(s, "SOLIDO EQUIVALENTE", d);
   derive_moduli(d);
   derive_biot_densities(d, s.ros(d), s.rof(d), s.roa(d));
   cm.ro1(d) = cm.ro11(d) + cm.ro22(d);
@@ -143,6 +165,7 @@ void read_water(reader_state& s) {
     int d = read_domain(rec, "MEDIO AGUA");
     rec >> s.rof(d) >> cm.cwr(d) >> cm.cwi(d) >> cm.zsl;
     rec.end();
+    require_finite_constants("MEDIO AGUA", {{"ROF", s.rof(d)}, {"CWR", cm.cwr(d)}, {"CWI", cm.cwi(d)}, {"ZSL", cm.zsl}});
     cm.cw(d) = cplx(cm.cwr(d), cm.cwi(d));
     cm.ro2(d) = s.rof(d);
     return;
@@ -151,6 +174,8 @@ void read_water(reader_state& s) {
   read_poro_constants(s, rec, d);
   rec >> cm.zsl;
   rec.end();
+  require_finite_poro_constants(s, "FLUIDO EQUIVALENTE", d);
+  require_finite_constants("FLUIDO EQUIVALENTE", {{"ZSL", cm.zsl}});
   derive_moduli(d);
   const double beta = cm.beta(d), ros = s.ros(d), rof = s.rof(d), roa = s.roa(d);
   cm.ro1(d) = (1.0 - beta) * ros;
@@ -182,6 +207,9 @@ void read_general_and_media(reader_state& s) {
   s.r.read(ndom, nfr, cm.frre);
   require(ndom >= 0, "REGISTRO GENERAL", "NDOM", ndom);
   require(nfr >= 0, "REGISTRO GENERAL", "NFR", nfr);
+  // Every circular frequency is a0 times frre, and every a0 written is
+  // w / frre: the scale must be a positive number.
+  require_real(std::isfinite(cm.frre) && cm.frre > 0.0, "REGISTRO GENERAL", "FRRE", cm.frre);
   cm.ndom = ndom;
   cm.nfr = nfr;
   fio::print(cm.ndom, cm.nfr, cm.frre);

@@ -121,6 +121,7 @@ void equivalent_solid(domain_args& d, const biot_waves& bw, double w, arr2<cplx>
   fio::writef(f, "(2X,'CP =',E12.5,',',E12.5,/,2X,'CS =',E12.5,',',E12.5,            /)", cp, cs);
   fio::writef(f, "(2X,'GE =',E12.5,',',E12.5,/,2X,'XNU=',E12.5,',',E12.5,            /)", d.ge,
               d.xnu);
+  flush_unit(7);
 }
 
 // Water carrying the undrained compressional wave of the poroelastic data.

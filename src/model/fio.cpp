@@ -356,7 +356,7 @@ class fmt_parser {
 
 class fmt_runner {
  public:
-  fmt_runner(const item_list& items) : items_(items.v) {}
+  fmt_runner(const item_list& items, overflow rule) : items_(items.v), rule_(rule) {}
   std::string run(const std::vector<fmt_node>& top) {
     // Reversion restarts at the last top-level group, or at the start.
     int rev = -1;
@@ -414,7 +414,8 @@ class fmt_runner {
           for (int r = 0; r < n.n; ++r) {
             if (next_ >= items_.size()) return false;
             put_blanks();
-            out_ += edit(n, items_[next_++]);
+            const item& it = items_[next_++];
+            out_ += rule_ == overflow::readable ? readable_edit(n, it) : edit(n, it);
           }
           break;
       }
@@ -438,7 +439,33 @@ class fmt_runner {
     }
     return {};
   }
+  // The field of a result record: as edit() writes it when a reader that
+  // splits at blanks gets the value back from it; else an exponent of three
+  // digits with its letter, and a value too wide for the field written whole
+  // after one blank.
+  std::string readable_edit(const fmt_node& n, const item& it) {
+    if (n.code == 'A' || (it.kind == item::k_real && !std::isfinite(it.d))) return edit(n, it);
+    // Only a three-digit exponent leaves an exponent field without its letter.
+    const bool exponent_form = n.code == 'E' || n.code == 'N' || n.code == 'S';
+    fmt_node m = n;
+    auto field = [&] {
+      std::string t = edit(m, it);
+      if (exponent_form && m.e < 0 && t.find_first_of("E*") == std::string::npos) {
+        m.e = 3;
+        t = edit(m, it);
+      }
+      return t;
+    };
+    const std::string s = field();
+    if (s.find('*') == std::string::npos) return s;
+    m.w = kWholeWidth;
+    const std::string whole = field();
+    return " " + whole.substr(whole.find_first_not_of(' '));
+  }
+  static constexpr int kWholeWidth = 400;  // wider than any finite value's text
+
   const std::vector<item>& items_;
+  overflow rule_;
   std::size_t next_ = 0;
   std::string out_;
   std::size_t pending_blanks_ = 0;
@@ -447,10 +474,10 @@ class fmt_runner {
 
 }  // namespace
 
-std::string format_items(std::string_view fmt, const item_list& items) {
+std::string format_items(std::string_view fmt, const item_list& items, overflow rule) {
   fmt_parser p(fmt);
   auto top = p.parse();
-  fmt_runner r(items);
+  fmt_runner r(items, rule);
   return r.run(top);
 }
 

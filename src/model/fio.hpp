@@ -14,7 +14,15 @@
 //    value is "(" re "," im ")".
 //  * Formatted output: a Fortran format such as "(1X,'INFO=',I5)" with the
 //    edit descriptors I, F, E, EN, ES, A, X, '...', /, $ and repeat groups;
-//    a field too narrow for its value is filled with asterisks.
+//    a field too narrow for its value is filled with asterisks, and an E,
+//    EN or ES field without an exponent width writes an exponent of three
+//    digits without its letter (0.10000-299).
+//  * Records of the result files: the same layouts, except that every
+//    finite value stays readable by a reader that splits the line at
+//    blanks: a three-digit exponent keeps its letter (0.10000E-299, the
+//    optional leading zero dropped when the field is then too narrow), and
+//    a value too wide for its field is written whole after one blank
+//    instead of as asterisks.  Values that fit are written as above.
 //  * Free-format input: blanks, commas and line ends separate values; a
 //    record may run over several lines and the rest of its last line is
 //    skipped; r*value repeats, empty items between commas and r* leave the
@@ -111,9 +119,14 @@ struct item_list {
   }
 };
 
+// How a formatted statement writes values its fields cannot show plainly:
+// as Fortran does (asterisks, an exponent without its letter), or readable
+// at blanks (result files).
+enum class overflow { fortran, readable };
+
 // Formats the items with a Fortran format.  The result holds every record
 // of the statement, each ended by '\n' (none after a trailing '$').
-std::string format_items(std::string_view fmt, const item_list& items);
+std::string format_items(std::string_view fmt, const item_list& items, overflow rule = overflow::fortran);
 
 template <class... T>
 std::string format(std::string_view fmt, const T&... items) {
@@ -129,6 +142,19 @@ void writef(FILE* f, std::string_view fmt, const T&... items) {
 template <class... T>
 void printf(std::string_view fmt, const T&... items) {
   writef(stdout, fmt, items...);
+}
+// A record of a result file: the format's layout, every finite value
+// readable at blanks (see above).
+template <class... T>
+std::string format_result(std::string_view fmt, const T&... items) {
+  item_list l;
+  (l.add(items), ...);
+  return format_items(fmt, l, overflow::readable);
+}
+template <class... T>
+void write_result(FILE* f, std::string_view fmt, const T&... items) {
+  std::string s = format_result(fmt, items...);
+  std::fwrite(s.data(), 1, s.size(), f);
 }
 
 // Single edit descriptors, for code and tests that need one field.

@@ -1,7 +1,6 @@
 #include "model/fort_unit.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,21 +9,29 @@
 
 namespace zk {
 
+namespace {
+
+std::string unit_name(int number) { return "fort." + std::to_string(number); }
+
+}  // namespace
+
 FILE* fort_unit(int number) {
   static std::mutex guard;
   static std::map<int, FILE*> open_units;
   std::lock_guard<std::mutex> lock(guard);
   FILE*& f = open_units[number];
   if (!f) {
-    const std::string name = "fort." + std::to_string(number);
+    const std::string name = unit_name(number);
     f = std::fopen(name.c_str(), "w");
-    if (!f) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "Cannot open file '%s': %s\n", name.c_str(), std::strerror(errno));
-      stop_with(kExitError);
-    }
+    if (!f) stop_file_error("open", name, errno);
   }
   return f;
+}
+
+void flush_unit(int number) {
+  FILE* f = fort_unit(number);
+  errno = 0;
+  if (std::fflush(f) != 0 || std::ferror(f)) stop_file_error("write", unit_name(number), errno);
 }
 
 }  // namespace zk

@@ -14,4 +14,9 @@ namespace zk {
 // error stream and exit status 1.
 FILE* fort_unit(int number);
 
+// Hands what was written to file `number` to the system.  A write that
+// failed (a full device, say) ends the run with a message naming the file
+// on the error stream and exit status 1, like every other result file.
+void flush_unit(int number);
+
 }  // namespace zk

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "model/farray.hpp"
@@ -49,6 +51,26 @@ deferred_stops::~deferred_stops() { t_stops_deferred = saved_; }
 run_stop out_of_memory_stop(const char* reason) {
   return {{}, std::string("Operating system error: ") + reason + "\nAllocation would exceed memory limit\n",
           kExitError};
+}
+
+run_stop stop_of_exception(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const run_stop& s) {
+    return s;
+  } catch (const std::bad_alloc&) {
+    return out_of_memory_stop(std::strerror(ENOMEM));
+  } catch (const std::exception& x) {
+    return {{}, std::string("Error: ") + x.what() + "\n", kExitError};
+  } catch (...) {
+    return {{}, "Error: unknown failure\n", kExitError};
+  }
+}
+
+[[noreturn]] void stop_file_error(std::string_view what, std::string_view name, int err) {
+  raise_stop({{},
+              "Cannot " + std::string(what) + " file '" + std::string(name) + "': " + std::strerror(err) + "\n",
+              kExitError});
 }
 
 [[noreturn]] void alloc_overflow() {

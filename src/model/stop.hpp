@@ -14,6 +14,7 @@
 // `stop_run(lines)` instead of printing them first.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,16 @@ struct run_stop {
 
 // The stop of a request for memory that cannot be met.
 run_stop out_of_memory_stop(const char* reason);
+
+// The stop an exception stands for: a run_stop itself, the out-of-memory
+// stop for a failed allocation (std::bad_alloc), an "Error: " line on the
+// error stream for any other exception; status 1 but for a run_stop's own.
+run_stop stop_of_exception(std::exception_ptr e);
+
+// The stop of a file that cannot be opened or written: "Cannot <what> file
+// '<name>': <reason>" on the error stream (the reason the system gives for
+// error number err), status 1.
+[[noreturn]] void stop_file_error(std::string_view what, std::string_view name, int err);
 
 // While an object of this class lives, the stops raised on the thread that
 // created it are thrown instead of ending the process.

@@ -7,11 +7,11 @@
 //   u_i(P) = sum over elements and images of f (G_ij t_j - H_ij u_j)
 //            + sum over load-line elements and images of f gli_ij q_j,
 //
-// with the blocks H, G of the viscoelastic kernels integrated against each
-// element node (regular or near-singular rules, chosen by distance as in
-// the assembly) and the soil-pile tractions, or the known loads, q along
-// the load lines.  A point source adds its own free-field displacement,
-// the pile-tip load the field of the tip forces.
+// with the blocks H, G of the kernels of the point's own domain integrated
+// against each element node (regular or near-singular rules, chosen by
+// distance as in the assembly) and the soil-pile tractions, or the known
+// loads, q along the load lines.  A point source adds its own free-field
+// displacement, the pile-tip load the field of the tip forces.
 //
 // In a domain hit by an incident wave the boundary equations are written
 // for the scattered field, the total minus the incident free field; the
@@ -25,8 +25,19 @@
 // with the two-scalar-field media a solid takes its displacement and the
 // normal load of the two fields from those interfaces' own unknowns.
 //
-// The kernels are those of the viscoelastic medium: the values are exact
-// only in viscoelastic domains.
+// What is and is not exact.  Only the displacement components of the
+// kernels enter (i, j = 1..3).  In a viscoelastic domain the representation
+// is complete: the values follow the boundary solution to the accuracy of
+// the element integration.  In a poroelastic domain the Biot kernels give
+// the part of the boundary's displacements and tractions, but that of its
+// pore pressure and normal flux (the fourth row and column) is left out:
+// the value is not the displacement of the medium.  In water the kernels
+// hold the pressure alone, so the boundary part is zero, and in the two
+// scalar-field media their first two components are the fields, not
+// displacements: the values written there have no meaning.  The load-line
+// and pile-tip parts use the viscoelastic full-space solution, as the
+// assembly does (load lines exist only in viscoelastic domains), and so
+// does a point source, also in a poroelastic domain.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -330,7 +341,7 @@ void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
         close_result_file(f, name);
         stop_text("NON-FINITE DISPLACEMENT AT INTERNAL POINT " + std::to_string(p));
       }
-      fio::writef(f, "(I6,2EN27.16E3,1X,I6,1X,I6,9(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, p, idom, P[0], P[1],
+      fio::write_result(f, "(I6,2EN27.16E3,1X,I6,1X,I6,9(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, p, idom, P[0], P[1],
                   P[2], u(1), u(2), u(3));
     }
   }

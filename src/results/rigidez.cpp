@@ -78,11 +78,12 @@ cplx reciprocal(cplx k) {
   return {r / den, -1.0 / den};
 }
 
-void write_impedance(FILE* f, double a0, cplx k) {
+// One record of impedance file `unit`, handed to the system at once.
+void write_impedance(int unit, double a0, cplx k) {
   const cplx inv = reciprocal(k);
-  fio::writef(f, "(1X,F8.6,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7)", a0, k.real(),
-              k.imag(), inv.real(), inv.imag(), std::hypot(inv.real(), inv.imag()));
-  std::fflush(f);
+  fio::write_result(fort_unit(unit), "(1X,F8.6,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7)", a0, k.real(),
+                    k.imag(), inv.real(), inv.imag(), std::hypot(inv.real(), inv.imag()));
+  flush_unit(unit);
 }
 
 }  // namespace
@@ -117,8 +118,8 @@ void rigidez(const arr1<cplx>& /*u1*/, const arr1<cplx>& /*u2*/, const arr1<cplx
     default: return;
   }
   const double a0 = cm.fr / cm.frre;
-  write_impedance(fort_unit(7), a0, k);
-  if (coupled) write_impedance(fort_unit(8), a0, x);
+  write_impedance(7, a0, k);
+  if (coupled) write_impedance(8, a0, x);
 }
 
 }  // namespace zk

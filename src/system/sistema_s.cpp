@@ -3,10 +3,12 @@
 // the load lines, and finally the loads and structures chosen by the
 // load-line mode.
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "bem/integra_contorno.hpp"
+#include "driver/driver.hpp"
 #include "driver/stages.hpp"
 #include "media/incident_oblique.hpp"
 #include "media/incident_vertical.hpp"
@@ -28,23 +30,33 @@ void write_incident_record(const farray<cplx, 2>& ui) {
     const std::int64_t idx = 9835 + k;
     v[k] = idx <= ui.size() ? ui.data()[idx - 1] : cplx{};
   }
-  FILE* f = std::fopen("CAMPOINCIDENTE.TXT", "w");
-  if (!f) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot open file 'CAMPOINCIDENTE.TXT': %s\n", std::strerror(errno));
-    stop_with(kExitError);
-  }
-  fio::writef(f, "(7E18.5)", cm.fr, v[0], v[1], v[2]);
-  if (std::fclose(f) != 0) {
-    std::fprintf(stderr, "Cannot write file 'CAMPOINCIDENTE.TXT'\n");
-    stop_with(kExitError);
-  }
+  const char* name = "CAMPOINCIDENTE.TXT";
+  errno = 0;
+  FILE* f = std::fopen(name, "w");
+  if (!f) stop_file_error("open", name, errno);
+  fio::write_result(f, "(7E18.5)", cm.fr, v[0], v[1], v[2]);
+  const bool failed = std::ferror(f) != 0;
+  if (std::fclose(f) != 0 || failed) stop_file_error("write", name, errno);
 }
 
-void incident_field(int idom, farray<cplx, 2>& ui, farray<cplx, 2>& ti, farray<cplx, 2>& bmat) {
+// Whether the frequency and the displacements and tractions of the incident
+// field are finite numbers in every hypothesis.
+bool finite_field(const farray<cplx, 2>& ui, const farray<cplx, 2>& ti) {
+  if (!std::isfinite(cm.fr)) return false;
+  for (const farray<cplx, 2>* a : {&ui, &ti})
+    for (int j = 1; j <= cm.nhip; ++j)
+      for (std::int64_t i = 1; i <= a->extent(1); ++i)
+        if (!std::isfinite((*a)(i, j).real()) || !std::isfinite((*a)(i, j).imag())) return false;
+  return true;
+}
+
+void incident_field(int idom, int ifr, farray<cplx, 2>& ui, farray<cplx, 2>& ti, farray<cplx, 2>& bmat) {
   if (cm.konda(idom) != con_onda) return;
   if (cm.incivert == oblicua) {
     instrato_s_ang(idom, ui, ti);
+    // A non-finite field (an a0 that is not a finite number, say) would
+    // reach the record and the system: the frequency stops before either.
+    if (!finite_field(ui, ti)) stop_non_finite("INCIDENT FIELD", ifr);
     write_incident_record(ui);
   } else if (cm.incivert == vertical) {
     instrato_s(idom, ui, ti);
@@ -65,7 +77,7 @@ void ground_domains(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int ifr, bem_l
         cm.a21, cm.a22, cm.itipoagua, cm.itiposolido, cm.beta, ifr, cm.tempro2, cm.tempro22, cm.tempge,
         cm.tempxnu);
   for (int idom = 1; idom <= cm.ndom; ++idom) {
-    incident_field(idom, ui, ti, bmat);
+    incident_field(idom, ifr, ui, ti, bmat);
     integra_contorno(idom, d);
     const bool lines = cm.haylc == pilotes && cm.nlcd(idom) != 0;
     if (lines) integra_lineas(idom, amat, npcci, necci);

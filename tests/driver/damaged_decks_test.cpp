@@ -191,5 +191,89 @@ TEST(DamagedDeck, ZeroStaticStiffnessOfAnImpedanceRunIsAnInputError) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/fort.7"));
 }
 
+TEST(DamagedDeck, FrequencyScaleAndMediumConstantsAreRefusedAtInput) {
+  // A scale of zero once wrote every a0 as 0/0; an infinite damping gave a
+  // solution of exact zeros.  The reader stops at the record, before any
+  // file of the run exists.
+  struct deck_case {
+    const char* name;
+    std::string deck;
+    std::string message;
+  } cases[] = {
+      {"frre_zero", damaged(triangle_deck(), "1 2 1.0 ", "1 2 0.0 "),
+       " ERROR EN FICHERO DE ENTRADA, REGISTRO GENERAL: FRRE =   0.0000000000000000     "},
+      {"frre_negative", damaged(triangle_deck(), "1 2 1.0 ", "1 2 -2.0 "),
+       " ERROR EN FICHERO DE ENTRADA, REGISTRO GENERAL: FRRE =  -2.0000000000000000     "},
+      {"frre_nan", damaged(triangle_deck(), "1 2 1.0 ", "1 2 nan "),
+       " ERROR EN FICHERO DE ENTRADA, REGISTRO GENERAL: FRRE =                       NaN"},
+      {"damping_inf", damaged(triangle_deck(), "1 1.0E8 0.25 0.05 2000.0 0", "1 1.0E8 0.25 inf 2000.0 0"),
+       " ERROR EN FICHERO DE ENTRADA, MEDIO VISCOELASTICO: DAM =                  Infinity"},
+      {"density_nan", damaged(triangle_deck(), "1 1.0E8 0.25 0.05 2000.0 0", "1 1.0E8 0.25 0.05 nan 0"),
+       " ERROR EN FICHERO DE ENTRADA, MEDIO VISCOELASTICO: ROS =                       NaN"},
+  };
+  for (const deck_case& c : cases) {
+    const damaged_run d = run_deck(c.name, c.deck);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(d.r.status, 1);
+    EXPECT_EQ(d.r.err, "");
+    EXPECT_EQ(test::lines_of(d.r.out).back(), c.message);
+    EXPECT_FALSE(std::filesystem::exists(d.dir + "/tri.dat.time.txt"));
+  }
+}
+
+// ------------------------------------------------- files that cannot be written
+
+std::string disk_deck(int problem_type) {
+  std::string deck = test::read_file(std::string(ZELKORA_SOURCE_DIR) + "/examples/surface_foundation.dat");
+  return damaged(deck, "\n1                                        impedance run",
+                 "\n" + std::to_string(problem_type) + "                                        impedance run");
+}
+
+TEST(DamagedDeck, FullDeviceUnderAnImpedanceFileStopsTheRunNamingIt) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // Vertical motion writes fort.7 only; sliding (5) also the coupling
+  // term to fort.8.
+  for (const auto& [file, problem_type] : {std::pair{"fort.7", 1}, {"fort.8", 5}}) {
+    SCOPED_TRACE(file);
+    const std::string dir = test::scratch_dir(std::string("full_") + file);
+    std::ofstream(dir + "/disk.dat") << disk_deck(problem_type);
+    std::filesystem::create_symlink("/dev/full", dir + "/" + file);
+    const auto r = test::run_solver({"-f", "disk.dat"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("Cannot write file '") + file + "': No space left on device\n");
+    // The stop comes at the first frequency.
+    EXPECT_EQ(count_of(r.out, " FRECUENCIA NO.:"), 1);
+  }
+}
+
+TEST(DamagedDeck, FullDeviceUnderTheTimeLogIsReportedOnceAndTheRunGoesOn) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string dir = test::scratch_dir("full_time_log");
+  std::ofstream(dir + "/disk.dat") << disk_deck(1);
+  std::filesystem::create_symlink("/dev/full", dir + "/disk.dat.time.txt");
+  const auto r = test::run_solver({"-f", "disk.dat"}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(count_of(r.out, "\n Cannot write file 'disk.dat.time.txt': No space left on device\n"), 1);
+  EXPECT_EQ(test::lines_of(test::read_file(dir + "/fort.7")).size(), 3u);  // every frequency's impedance
+}
+
+// --------------------------------------------------------- memory exhausted
+
+TEST(DamagedDeck, FailedAllocationOutsideTheParallelLoopsIsTheOutOfMemoryStop) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+#endif
+  // Room for 11,000,000 nodes: the model's arrays fit under 4 GB of address
+  // space, the boundary-element loop's node tables no longer do (a
+  // std::bad_alloc outside any parallel loop once aborted the process).
+  const std::string dir = test::scratch_dir("out_of_memory");
+  std::ofstream(dir + "/tri.dat") << damaged(triangle_deck(), "\n6 6  ", "\n6 11000000  ");
+  const auto r = test::run_solver({"-f", "tri.dat"}, dir, "",
+                                  "OMP_NUM_THREADS=2 sh -c 'ulimit -v 4194304 && exec \"$0\" \"$@\"'");
+  EXPECT_EQ(r.status, 1);  // an abort gives no exit status
+  EXPECT_EQ(r.err, "Operating system error: Cannot allocate memory\nAllocation would exceed memory limit\n");
+}
+
 }  // namespace
 }  // namespace zk

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace zk::fio {
 namespace {
@@ -112,6 +116,65 @@ TEST(FormatInterpreter, RecordsLiteralsAndGroups) {
 }
 
 // ------------------------------------------------------------------ reader
+
+// The numbers of a record split at blanks, each read whole by strtod (a
+// text it reads only in part, like 0.1-299, or asterisks, fail).
+std::vector<double> read_at_blanks(const std::string& record) {
+  std::vector<double> v;
+  std::istringstream in(record);
+  std::string token;
+  while (in >> token) {
+    char* end = nullptr;
+    const double x = std::strtod(token.c_str(), &end);
+    EXPECT_EQ(*end, '\0') << "unreadable '" << token << "' in '" << record << "'";
+    v.push_back(x);
+  }
+  return v;
+}
+
+TEST(ResultRecords, OrdinaryValuesKeepTheLayoutAndEveryFiniteValueReadsBack) {
+  struct Case {
+    std::string fortran, result;  // the same statement in both rules
+    std::vector<double> read;     // what a reader gets back from the result
+  } cases[] = {
+      // In their ordinary range the two rules agree.
+      {format("(10(2X,E15.8))", 1234.5, -0.5), format_result("(10(2X,E15.8))", 1234.5, -0.5), {1234.5, -0.5}},
+      {format("(1X,F8.6,1X,E15.7)", 0.25, 16.0), format_result("(1X,F8.6,1X,E15.7)", 0.25, 16.0), {0.25, 16.0}},
+      {format("(1X,F8.3,1X,2I5,$)", 0.5, 1, 2), format_result("(1X,F8.3,1X,2I5,$)", 0.5, 1, 2), {0.5, 1, 2}},
+      // Three-digit exponents keep their letter, in the field's width.
+      {format("(2X,E15.8)", 1.2345678e100), format_result("(2X,E15.8)", 1.2345678e100), {1.2345678e100}},
+      {format("(2X,E15.8)", -1e-299), format_result("(2X,E15.8)", -1e-299), {-1e-299}},
+      {format("(1X,E15.7)", -2.5e-150), format_result("(1X,E15.7)", -2.5e-150), {-2.5e-150}},
+      {format("(7E18.5)", 3e200), format_result("(7E18.5)", 3e200), {3e200}},
+      // Values wider than their fields: whole, after a blank.
+      {format("(1X,3(1X,F9.4),$)", 12345.0, -0.5, -123456.78), format_result("(1X,3(1X,F9.4),$)", 12345.0, -0.5, -123456.78),
+       {12345.0, -0.5, -123456.78}},
+      {format("(1X,F8.6,1X,E15.7)", 12.5, 1.0), format_result("(1X,F8.6,1X,E15.7)", 12.5, 1.0), {12.5, 1.0}},
+      {format("(I5,2EN27.16E3,I5)", 123456, 1.0, 2.0, 7), format_result("(I5,2EN27.16E3,I5)", 123456, 1.0, 2.0, 7),
+       {123456, 1.0, 2.0, 7}},
+      {format("(1X,F8.3,1X,2I5)", 12345.678, 1, 123456), format_result("(1X,F8.3,1X,2I5)", 12345.678, 1, 123456),
+       {12345.678, 1, 123456}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    const std::vector<double> got = read_at_blanks(c.result);
+    ASSERT_EQ(got.size(), c.read.size());
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], c.read[k]) << k;
+  }
+  EXPECT_EQ(cases[0].result, cases[0].fortran);
+  EXPECT_EQ(cases[1].result, cases[1].fortran);
+  EXPECT_EQ(cases[2].result, cases[2].fortran);
+  EXPECT_EQ(cases[3].fortran, "   0.12345678+101\n");
+  EXPECT_EQ(cases[3].result, "  0.12345678E+101\n");  // 15 characters after the 2X
+  EXPECT_EQ(cases[4].result, "  -.10000000E-298\n");    // the optional zero dropped
+  EXPECT_EQ(cases[5].result, " -0.2500000E-149\n");
+  EXPECT_EQ(cases[6].result, "      0.30000E+201\n");
+  EXPECT_EQ(cases[7].fortran, "  *********   -0.5000 *********");
+  EXPECT_EQ(cases[7].result, "   12345.0000   -0.5000  -123456.7800");
+  EXPECT_EQ(cases[8].result, "  12.500000   0.1000000E+01\n");
+  // Non-finite values are written as Fortran does (the program writes none).
+  EXPECT_EQ(format_result("(1X,E15.7)", std::nan("")), format("(1X,E15.7)", std::nan("")));
+}
 
 TEST(FreeFormatReader, SeparatorsRecordsAndComments) {
   reader in(std::string("3 2, 1.5  comment words\n"

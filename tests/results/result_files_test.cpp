@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,7 @@ void pile_model(pile_end_forces& p) {
   cm.y.allocate("y", 5);
   cm.z.allocate("z", 5);
   for (int n = 1; n <= 5; ++n) cm.z(n) = -10.0 + 2.5 * (n - 1);
-  cm.x(5) = 1.25;
+  cm.x(5) = 12345.0;  // beyond the coordinate field of the internal forces
   for (auto* a : {&cm.nlcd, &cm.nlcid, &cm.nlcfd}) a->allocate("d", 1);
   cm.nlcd(1) = cm.nlcid(1) = cm.nlcfd(1) = 1;
   cm.nlcdmax = 1;
@@ -148,12 +149,29 @@ TEST(ResultFiles, PileInternalForceLines) {
                           negzero + negzero);
   EXPECT_EQ(lines[1], head + "     0.0000    0.0000   -5.0000" + zero + zero + zero + zero + zero +
                           zero + zero + zero + zero + zero);
-  EXPECT_EQ(lines[2], head + "     1.2500    0.0000    0.0000" + zero + zero + zero + zero + zero +
-                          zero + zero + zero + "  -0.12345000E+04   0.12345678+101");
+  // A coordinate and an a0 too wide for their fields are written whole
+  // after a blank, an exponent of three digits with its letter: every
+  // value reads back at blanks.
+  EXPECT_EQ(lines[2], head + "   12345.0000    0.0000    0.0000" + zero + zero + zero + zero + zero +
+                          zero + zero + zero + "  -0.12345000E+04  0.12345678E+101");
   EXPECT_EQ(lines[3], "");
-  for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_EQ(lines[i].size(), 221u) << i;
-  EXPECT_EQ(lines[4].substr(0, 9), " ********");
+  for (int i : {0, 1}) EXPECT_EQ(lines[i].size(), 221u) << i;
+  EXPECT_EQ(lines[4].substr(0, 22), "  12345.678     1    1");
   EXPECT_EQ(lines[7], "");
+  for (int i : {2, 6}) {
+    std::istringstream in(lines[static_cast<std::size_t>(i)]);
+    std::vector<double> v;
+    for (std::string t; in >> t;) {
+      char* end = nullptr;
+      v.push_back(std::strtod(t.c_str(), &end));
+      EXPECT_EQ(*end, '\0') << t;
+    }
+    ASSERT_EQ(v.size(), 16u);
+    EXPECT_EQ(v[0], i == 2 ? 0.5 : 12345.678);
+    EXPECT_EQ(v[3], 12345.0);
+    EXPECT_EQ(v[14], -1234.5);
+    EXPECT_EQ(v[15], 1.2345678e100);
+  }
 }
 
 TEST(ResultFiles, PileHeadRecords) {

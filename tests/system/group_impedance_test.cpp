@@ -18,6 +18,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kVertical = 1, kAlongX = 5;  // symmetry signs of the motions
 
+// The piles have the soil's density: the soil stays in their volume, so
+// they carry no excess mass (mass 0 per unit length).
 struct group_setup {
   double d = 1.0, L = 10.0, nu = 0.25, es = 1.0, xi = 0.05, ratio = 1000.0;
   int elements = 4;
