@@ -48,7 +48,7 @@ std::string deck_with_two_bad_free_terms() {
   auto grid_node = [](int i, int j) { return j * 9 + i + 1; };  // 9 x 9 nodes, spacing 0.25
   hang_element(mesh, grid_node(4, 4), {0.25, 0.1, -0.3}, {-0.1, 0.25, -0.3});
   hang_element(mesh, grid_node(2, 6), {0.2, -0.1, -0.3}, {0.1, 0.2, -0.3});
-  test::model_spec m;
+  test::model_desc m;
   m.a0 = {0.5};
   m.media = test::solid_media(1.0, 0.25, 0.05, 1.0);
   m.contour_types.assign(mesh.contour_ranges.size(), 22);

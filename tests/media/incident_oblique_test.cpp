@@ -28,7 +28,7 @@ using angles = std::vector<std::pair<double, double>>;  // (theta, phi) in degre
 void build_half_space(const std::vector<pt>& pts, const angles& a, const std::string& type,
                       double a11, double a21, double nu = 0.25, double xi = 0.03,
                       double z0 = 3.0) {
-  model_spec s;
+  model_desc s;
   s.nodes = pts;
   s.domain_nodes.resize(1);
   for (int n = 1; n <= static_cast<int>(pts.size()); ++n) s.domain_nodes[0].push_back(n);
@@ -330,7 +330,7 @@ TEST(IncidentOblique, RayleighWaveHasUnitSurfaceMotionAndIgnoresTheAngle) {
 // displacements as a boundary node at their place; used columns only.
 TEST(IncidentOblique, NodesColumnsAndLoadLines) {
   for (int haylc : {pilotes, fuente_puntual}) {
-    model_spec s;
+    model_desc s;
     s.nodes = {{1, 2, -1}, {3, -1, -4}, {0, 0, -60}, {1, 2, -1}, {3, -1, -4}};
     s.domain_nodes = {{1, 2, 1}, {3}};
     s.load_lines = {{1, 4, 5}};

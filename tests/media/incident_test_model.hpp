@@ -19,7 +19,7 @@ struct pt {
   double x, y, z;
 };
 
-struct model_spec {
+struct model_desc {
   std::vector<pt> nodes;                        // node n at nodes[n-1]
   std::vector<std::vector<int>> domain_nodes;   // boundary nodes of each domain
   std::vector<std::vector<int>> load_lines;     // per line: domain, first, last node
@@ -27,8 +27,8 @@ struct model_spec {
   int haylc = 0;
 };
 
-// Fresh model with the mesh of the spec; every domain holds contour d.
-inline void build_model(const model_spec& s) {
+// Fresh model with the mesh of the description; every domain holds contour d.
+inline void build_model(const model_desc& s) {
   reset_model();
   const int ndom = static_cast<int>(s.domain_nodes.size());
   const int nn = static_cast<int>(s.nodes.size());

@@ -33,7 +33,7 @@ cplx slope(const field& f, int n, int d, const std::string& t) {
 TEST(IncidentVertical, OneStratumIsStandingCosineWithStressFreeSurface) {
   const double surface = 4.0;  // ground surface at a level other than 0
   for (std::string t : {"SH", "P "}) {
-    model_spec s;
+    model_desc s;
     s.nodes = {{0, 0, surface}, {1, 2, surface - 1.3}, {3, 1, surface - 4.7}, {2, 2, surface - 9.0}};
     s.domain_nodes = {{1, 2, 3, 4}};
     build_model(s);
@@ -79,7 +79,7 @@ TEST(IncidentVertical, LayerOverHalfSpaceFollowsTransferFunction) {
   };
   const double H = 12.0;
   for (const row& r : rows) {
-    model_spec s;
+    model_desc s;
     const double zi = r.top1 - H;  // interface level
     s.nodes = {{0, 0, r.top1}, {0, 0, zi}, {0, 0, zi}, {1, 0, zi - 20.0}};
     s.domain_nodes = {{1, 2}, {3, 4}};
@@ -117,7 +117,7 @@ TEST(IncidentVertical, DisplacementAndTractionContinuousAtInterfaces) {
   const double w = 30.0, thick = 4.0;
   for (const row& r : rows) {
     const int ns = r.nstrata;
-    model_spec s;  // stratum d holds nodes 2d-1 (its top) and 2d (its bottom)
+    model_desc s;  // stratum d holds nodes 2d-1 (its top) and 2d (its bottom)
     std::vector<int> doms;
     std::vector<double> tops;
     for (int d = 1; d <= ns; ++d) {
@@ -157,7 +157,7 @@ TEST(IncidentVertical, DisplacementAndTractionContinuousAtInterfaces) {
 }
 
 TEST(IncidentVertical, IdenticalStrataGiveOneCosineWhateverTheTops) {
-  model_spec s;
+  model_desc s;
   s.nodes = {{0, 0, -1.0}, {0, 0, -6.5}, {0, 0, -17.0}};
   s.domain_nodes = {{1}, {2}, {3}};
   build_model(s);
@@ -177,7 +177,7 @@ TEST(IncidentVertical, IdenticalStrataGiveOneCosineWhateverTheTops) {
 class IncidentVerticalLayout : public ::testing::Test {
  protected:
   void build(int nhip, int nhipmax, int haylc) {
-    model_spec s;
+    model_desc s;
     // 1..4 boundary of domain 1 (node 2 in two elements), 5 boundary of
     // domain 2, 6..8 a load line of domain 1.
     s.nodes = {{0, 0, 0}, {1, 0, -2}, {2, 0, -3}, {3, 0, -4}, {0, 0, -30},
@@ -249,7 +249,7 @@ TEST_F(IncidentVerticalLayout, PileTipValueEqualsTheFieldWrittenAtTheNode) {
 
 // The strata check made at the end of input.
 TEST(IncidentStrataCheck, AcceptsCompleteLists) {
-  model_spec s;
+  model_desc s;
   s.nodes = {{0, 0, 0}};
   s.domain_nodes = {{1}, {}, {}};
   build_model(s);
@@ -266,7 +266,7 @@ TEST(IncidentStrataCheck, AcceptsCompleteLists) {
 void strata_case(int incivert, const std::vector<int>& strata) {
   std::fflush(stdout);  // earlier output stays on standard output
   dup2(STDERR_FILENO, STDOUT_FILENO);
-  model_spec s;
+  model_desc s;
   s.nodes = {{0, 0, 0}};
   s.domain_nodes = {{1}, {}, {}};
   build_model(s);

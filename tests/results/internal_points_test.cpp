@@ -49,26 +49,26 @@ cplx layered_field(const stratum& top, const stratum& base, double h, bool sh, d
 
 // A flat ground meshed at its surface and, for two strata, at the interface
 // at depth h; the wave of the given type (P or SH) hits every stratum.
-test::model_spec wave_model(const std::vector<stratum>& s, double h, const std::string& type, std::vector<double> a0) {
-  test::model_spec spec;
-  spec.a0 = std::move(a0);
+test::model_desc wave_model(const std::vector<stratum>& s, double h, const std::string& type, std::vector<double> a0) {
+  test::model_desc desc;
+  desc.a0 = std::move(a0);
   std::vector<test::solid_domain> domains;
   for (std::size_t d = 0; d < s.size(); ++d) {
     std::ostringstream wave;
     wave << "1 " << type << " " << (d == 0 ? 0.0 : -h) << " 1\n";
     domains.push_back({s[d].g, s[d].nu, s[d].damping, s[d].rho, wave.str()});
   }
-  spec.media = test::solid_media(domains);
+  desc.media = test::solid_media(domains);
   if (s.size() == 1) {
-    spec.contour_types = {22};
-    spec.strata = "1\n1\n";
+    desc.contour_types = {22};
+    desc.strata = "1\n1\n";
   } else {
-    spec.domains = {{1, -2}, {2}};
-    spec.contour_types = {22, 7};
-    spec.strata = "2\n1 2\n";
+    desc.domains = {{1, -2}, {2}};
+    desc.contour_types = {22, 7};
+    desc.strata = "2\n1 2\n";
   }
-  spec.alfa = test::impedance_signs(type == "SH" ? 2 : 1);
-  return spec;
+  desc.alfa = test::impedance_signs(type == "SH" ? 2 : 1);
+  return desc;
 }
 
 TEST(InternalPoints, FlatGroundUnderAVerticalWaveShowsTheLayeredFreeField) {
@@ -85,19 +85,19 @@ TEST(InternalPoints, FlatGroundUnderAVerticalWaveShowsTheLayeredFreeField) {
     for (const std::string type : {"P", "SH"}) {
       const bool sh = type == "SH";
       const std::vector<stratum> s = layers == 1 ? std::vector<stratum>{top} : std::vector<stratum>{top, base};
-      test::model_spec spec = wave_model(s, h, type, {w});
+      test::model_desc desc = wave_model(s, h, type, {w});
       if (layers == 2) {
         // An unloaded known-load line in the lower stratum: the points of
         // the upper one, whose domain has no line, pass over the lines.
         const int first = static_cast<int>(two.nodes.size()) + 1;
         std::ostringstream lines;
         lines << "2\n1 0\n2 1\n1 1\n" << first << " " << first + 2 << "\n0 0 0 0\n2 2\n2 2\n-3 -2\n";
-        spec.load_lines = lines.str();
-        spec.loads = "(0,0) (0,0) (0,0)\n(0,0) (0,0) (0,0)\n(0,0) (0,0) (0,0)\n";
-        spec.nnmax = first + 2;
+        desc.load_lines = lines.str();
+        desc.loads = "(0,0) (0,0) (0,0)\n(0,0) (0,0) (0,0)\n(0,0) (0,0) (0,0)\n";
+        desc.nnmax = first + 2;
       }
-      for (const auto& p : points) spec.internal_points.push_back({layers == 2 && p.depth > h ? 2 : 1, p.x, p.y, -p.depth});
-      const std::string dir = test::run_model_in(layers == 1 ? surface : two, spec, "points_wave");
+      for (const auto& p : points) desc.internal_points.push_back({layers == 2 && p.depth > h ? 2 : 1, p.x, p.y, -p.depth});
+      const std::string dir = test::run_model_in(layers == 1 ? surface : two, desc, "points_wave");
       const auto v = test::read_internal_points(dir + "/model.dat.spi.txt");
       ASSERT_EQ(v.size(), points.size());
       for (std::size_t i = 0; i < points.size(); ++i) {
@@ -125,15 +125,15 @@ TEST(InternalPoints, ObliqueShWaveInAHalfSpaceShowsItsFreeField) {
   const double w = 0.8, theta = kPi / 3, phi = kPi / 6;
   const cplx ks = m.k(true, w);
   const auto alfa = test::impedance_signs(5);
-  test::model_spec spec;
-  spec.a0 = {w};
-  spec.media = test::solid_media(m.g, m.nu, m.damping, m.rho, "1 SH 0.0 0\n1 60.0 30.0\n");
-  spec.contour_types = {22};
-  spec.strata = "1\n1\n";
-  spec.alfa = alfa;
+  test::model_desc desc;
+  desc.a0 = {w};
+  desc.media = test::solid_media(m.g, m.nu, m.damping, m.rho, "1 SH 0.0 0\n1 60.0 30.0\n");
+  desc.contour_types = {22};
+  desc.strata = "1\n1\n";
+  desc.alfa = alfa;
   const std::vector<std::array<double, 3>> points = {{0.4, 0.7, -0.3}, {1.1, 0.2, -0.8}, {0.9, 1.3, -1.5}};
-  for (const auto& p : points) spec.internal_points.push_back({1, p[0], p[1], p[2]});
-  const std::string dir = test::run_model_in(test::flat_square(4.0, 3), spec, "points_oblique");
+  for (const auto& p : points) desc.internal_points.push_back({1, p[0], p[1], p[2]});
+  const std::string dir = test::run_model_in(test::flat_square(4.0, 3), desc, "points_oblique");
   const auto v = test::read_internal_points(dir + "/model.dat.spi.txt");
   ASSERT_EQ(v.size(), points.size());
   auto field = [&](double x, double y, double depth) {
@@ -166,11 +166,11 @@ TEST(InternalPoints, RecordsAreGroupedByDomainAndAppendedPerFrequency) {
   const auto surface = test::flat_square(3.0, 2);
   auto mesh = surface;
   test::append_lowered(mesh, surface, 1.0);
-  test::model_spec spec = wave_model({top, base}, 1.0, "P", {0.5, 1.0});
-  spec.frre = 2.0;
-  spec.internal_points = {{2, 0.5, 0.25, -1.5}, {1, 0.5, 0.25, -0.5}, {2, 0.25, 0.5, -2.0}};
+  test::model_desc desc = wave_model({top, base}, 1.0, "P", {0.5, 1.0});
+  desc.frre = 2.0;
+  desc.internal_points = {{2, 0.5, 0.25, -1.5}, {1, 0.5, 0.25, -0.5}, {2, 0.25, 0.5, -2.0}};
   const std::string dir = test::scratch_dir("points_records");
-  std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, desc);
   std::ofstream(dir + "/model.dat.spi.txt") << "an old file\n";
   const auto res = test::run_solver({"-f", "model.dat"}, dir);
   ASSERT_EQ(res.status, 0) << res.err;
@@ -183,7 +183,7 @@ TEST(InternalPoints, RecordsAreGroupedByDomainAndAppendedPerFrequency) {
       const std::string& l = lines[static_cast<std::size_t>(3 * f + i)];
       ASSERT_EQ(l.size(), 6u + 54 + 7 + 7 + 9 * 28);
       const int p = order[i];
-      const auto& q = spec.internal_points[static_cast<std::size_t>(p - 1)];
+      const auto& q = desc.internal_points[static_cast<std::size_t>(p - 1)];
       std::ostringstream head;
       head << std::string(5, ' ') << f + 1 << a0_text[f] << "    2.0000000000000000E+000" << std::string(6, ' ') << p
            << std::string(6, ' ') << q.domain;
@@ -245,11 +245,11 @@ namespace {
 // of water or pore-fluid pressure); the model is read and brought to its
 // first frequency, nothing is solved.
 template <class Field>
-std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::model_spec spec,
+std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::model_desc desc,
                                              const std::vector<std::array<double, 3>>& points, double outward,
                                              Field field, int domain = 1, double pressure = 0.0) {
-  for (const auto& p : points) spec.internal_points.push_back({domain, p[0], p[1], p[2]});
-  test::read_model(test::model_input(mesh, spec));
+  for (const auto& p : points) desc.internal_points.push_back({domain, p[0], p[1], p[2]});
+  test::read_model(test::model_input(mesh, desc));
   cm.fr = cm.ao(1) * cm.frre;
   testing::internal::CaptureStdout();
   modamort();
@@ -283,15 +283,15 @@ std::vector<std::array<cplx, 3>> represented(const test::mesh_t& mesh, test::mod
 // The unit sphere about the origin: its interior (normals out of it) or
 // the space around it (normals into it), at a frequency low enough for the
 // static fields.
-test::model_spec sphere_spec(int orientation) {
-  test::model_spec spec;
-  spec.a0 = {1e-4};
-  spec.media = test::solid_media(1.0, 0.25, 0.0, 1.0);
-  spec.domains = {{orientation}};
-  spec.contour_types = {12};
-  spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}}};
-  spec.alfa = test::impedance_signs(1);
-  return spec;
+test::model_desc sphere_desc(int orientation) {
+  test::model_desc desc;
+  desc.a0 = {1e-4};
+  desc.media = test::solid_media(1.0, 0.25, 0.0, 1.0);
+  desc.domains = {{orientation}};
+  desc.contour_types = {12};
+  desc.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}}};
+  desc.alfa = test::impedance_signs(1);
+  return desc;
 }
 
 TEST(InternalPoints, ClosedBodyReproducesRigidTranslationAndKelvinField) {
@@ -319,7 +319,7 @@ TEST(InternalPoints, ClosedBodyReproducesRigidTranslationAndKelvinField) {
       {"Kelvin field outside, force inside", -1, outside, kelvin_field(centre_source), [&](const auto& x) { return centre_source.u(x); }},
   };
   for (const auto& c : cases) {
-    const auto u = represented(mesh, sphere_spec(c.orientation), c.points, c.orientation, c.field);
+    const auto u = represented(mesh, sphere_desc(c.orientation), c.points, c.orientation, c.field);
     double scale = 0;
     for (const auto& p : c.points)
       for (double v : c.exact(p)) scale = std::max(scale, std::abs(v));
@@ -339,7 +339,7 @@ TEST(InternalPoints, ClosedBodyReproducesRigidTranslationAndKelvinField) {
   const std::vector<double> gaps = {0.1, 0.03, 0.01};
   std::vector<std::array<double, 3>> approach;
   for (double e : gaps) approach.push_back({(1 - e) * node[0], (1 - e) * node[1], (1 - e) * node[2]});
-  const auto u = represented(mesh, sphere_spec(1), approach, 1, kelvin_field(far_source));
+  const auto u = represented(mesh, sphere_desc(1), approach, 1, kelvin_field(far_source));
   const auto at_node = far_source.u(node);
   double last = 1e300;
   for (std::size_t i = 0; i < gaps.size(); ++i) {
@@ -376,18 +376,18 @@ TEST(InternalPoints, SolidUnderThePressureOfWaterOrPoreFluidAcrossItsInterface) 
   };
   const std::vector<std::array<double, 3>> points = {{0.3, 0.2, -0.4}, {0.1, 0.5, 0.5}, {0.6, 0.1, 0.2}};
   for (const auto& c : cases) {
-    test::model_spec spec;
-    spec.a0 = {1e-4};
-    spec.media = c.media;
-    spec.domains = {{1, -2}, {2}};
-    spec.contour_types = c.types;
-    spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};
-    spec.alfa = test::impedance_signs(1);
+    test::model_desc desc;
+    desc.a0 = {1e-4};
+    desc.media = c.media;
+    desc.domains = {{1, -2}, {2}};
+    desc.contour_types = c.types;
+    desc.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};
+    desc.alfa = test::impedance_signs(1);
     auto lame = [&](const std::array<double, 3>& x, const std::array<double, 3>& n, std::array<double, 3>& u,
                     std::array<double, 3>& t) {
       for (std::size_t k = 0; k < 3; ++k) u[k] = -p0 * x[k] / (3.0 * K), t[k] = c.traction * n[k];
     };
-    const auto u = represented(mesh, spec, points, 1.0, lame, 2, c.pressure);
+    const auto u = represented(mesh, desc, points, 1.0, lame, 2, c.pressure);
     for (std::size_t i = 0; i < points.size(); ++i)
       for (std::size_t k = 0; k < 3; ++k)
         EXPECT_LT(std::abs(u[i][k] + p0 * points[i][k] / (3.0 * K)), 1e-3 * p0 / (3.0 * K))
@@ -424,16 +424,16 @@ TEST(InternalPoints, SolidUnderTheFieldsOfATwoScalarMediumAcrossItsInterface) {
   };
   const std::vector<std::array<double, 3>> points = {{0.3, 0.2, -0.4}, {0.1, 0.5, 0.5}, {0.6, 0.1, 0.2}};
   for (const auto& c : cases) {
-    test::model_spec spec;
-    spec.a0 = {1e-4};
-    spec.media = c.medium_types + shell + solid;
-    spec.domains = {{1, -2}, {2}};
-    spec.contour_types = c.types;
-    spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};
-    spec.alfa = test::impedance_signs(1);
-    spec.output_nodes = {shown};
-    for (const auto& p : points) spec.internal_points.push_back({2, p[0], p[1], p[2]});
-    test::read_model(test::model_input(mesh, spec));
+    test::model_desc desc;
+    desc.a0 = {1e-4};
+    desc.media = c.medium_types + shell + solid;
+    desc.domains = {{1, -2}, {2}};
+    desc.contour_types = c.types;
+    desc.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};
+    desc.alfa = test::impedance_signs(1);
+    desc.output_nodes = {shown};
+    for (const auto& p : points) desc.internal_points.push_back({2, p[0], p[1], p[2]});
+    test::read_model(test::model_input(mesh, desc));
     cm.fr = cm.ao(1) * cm.frre;
     testing::internal::CaptureStdout();
     modamort();
@@ -497,15 +497,15 @@ TEST(InternalPoints, PointsNearATwoScalarInterfaceTendToItsSolvedDisplacement) {
   };
   const std::vector<double> gaps = {0.03, 0.01};
   for (const auto& c : cases) {
-    test::model_spec spec;
-    spec.a0 = {0.8};
-    spec.media = c.medium_types + shell + solid;
-    spec.domains = {{1, -2}, {2}};
-    spec.contour_types = c.types;
-    spec.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 1.0}, {0, 0.0}}};
-    spec.alfa = test::impedance_signs(1);
-    for (double e : gaps) spec.internal_points.push_back({2, (1 - e) * at[0], (1 - e) * at[1], (1 - e) * at[2]});
-    farray<cplx, 2> solution = test::one_frequency(test::model_input(mesh, spec));
+    test::model_desc desc;
+    desc.a0 = {0.8};
+    desc.media = c.medium_types + shell + solid;
+    desc.domains = {{1, -2}, {2}};
+    desc.contour_types = c.types;
+    desc.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 1.0}, {0, 0.0}}};
+    desc.alfa = test::impedance_signs(1);
+    for (double e : gaps) desc.internal_points.push_back({2, (1 - e) * at[0], (1 - e) * at[1], (1 - e) * at[2]});
+    farray<cplx, 2> solution = test::one_frequency(test::model_input(mesh, desc));
     const std::string dir = test::scratch_dir("two_scalar_approach");
     cm.inputfile = dir + "/shell";
     testing::internal::CaptureStdout();

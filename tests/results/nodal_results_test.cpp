@@ -9,7 +9,7 @@ namespace zk {
 namespace {
 
 using testing_results::build_contours;
-using testing_results::contour_spec;
+using testing_results::contour_desc;
 using testing_results::fill_solution;
 using testing_results::s_entry;
 using testing_results::seq;
@@ -54,7 +54,7 @@ void expect_node(const nodal_results& r, int n, int j, int e, const expected& x,
 
 struct type_case {
   const char* name;
-  contour_spec contour;
+  contour_desc contour;
   expected x;
 };
 
@@ -82,7 +82,7 @@ TEST(NodalResults, EveryContourTypeFillsItsValues) {
       {"contorno_a other code", {13, {}, 1, 0, {0, 0, 0, 3}}, {Z, Z, Z, Z, Z, Z, Z, Z}},
       {"campo_libre_e of domain 2", {33, {}, 2, 0}, {I + 1, I + 2, I + 3, 0, 1, 2, Z, Z}},
   };
-  std::vector<contour_spec> cs;
+  std::vector<contour_desc> cs;
   for (std::size_t c = 0; c < cases.size(); ++c) {
     cs.push_back(cases[c].contour);
     cs.back().nodes = seq(6 * static_cast<int>(c) + 1, 6);

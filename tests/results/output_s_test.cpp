@@ -39,7 +39,7 @@ void print_all_nodes(const std::string& inputfile) {
 // vertical SH wave: every node moves with the field of its own stratum.
 TEST(OutputS, FreeFieldBoundariesFollowTheirOwnStratum) {
   using namespace testing_incident;
-  model_spec s;
+  model_desc s;
   for (int n = 0; n < 9; ++n) s.nodes.push_back({1.0 * n, 0.5, n == 0 ? 0.0 : -1.0 * n});
   for (int n = 0; n < 9; ++n) s.nodes.push_back({1.0 * n, 0.5, -12.0 - 2.0 * n});
   s.domain_nodes = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}};

@@ -29,7 +29,7 @@ const std::array<double, 3> kQ = {0.12, 0.05, 0.15};
 std::string loaded_cantilever(const std::vector<double>& a0, std::array<double, 3> d = {0.0, 0.0, 1.0}) {
   test::pile_deck deck;
   // (+ 0.0: a vertical pile's tip at x = y = +0, not -0.)
-  test::pile_spec p = test::pile_between(1, 9, {-L * d[0] + 0.0, -L * d[1] + 0.0, -L * d[2]}, {0.0, 0.0, 0.0});
+  test::pile_desc p = test::pile_between(1, 9, {-L * d[0] + 0.0, -L * d[1] + 0.0, -L * d[2]}, {0.0, 0.0, 0.0});
   p.e = 1.0, p.inertia = 2.0, p.area = 50.0, p.mass = 1.0;
   p.tip_end = test::clamped_end();
   p.head_end = test::loaded_end({kHead[0], kHead[1], kHead[2], kHead[3], kHead[4]});
@@ -150,7 +150,7 @@ TEST(PileResults, OneElementLineReportsItsMiddleNode) {
   // A single element holds the cubic static deflection exactly: under a
   // head force F, w(L/2) = 5 F L^3 / (48 EI), the head F L^3 / (3 EI).
   test::pile_deck deck;
-  test::pile_spec p = test::pile_between(1, 3, {0.0, 0.0, -L}, {0.0, 0.0, 0.0});
+  test::pile_desc p = test::pile_between(1, 3, {0.0, 0.0, -L}, {0.0, 0.0, 0.0});
   p.inertia = 2.0;
   p.tip_end = test::clamped_end();
   p.head_end = test::loaded_end({0.0, 1.0, 0.0, 0.0, 0.0});

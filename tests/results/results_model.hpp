@@ -25,7 +25,7 @@ using cplx = std::complex<double>;
 // Entry k of the fake solution (last hypothesis).
 inline cplx s_entry(long k) { return {static_cast<double>(k), -static_cast<double>(k)}; }
 
-struct contour_spec {
+struct contour_desc {
   int icon;
   std::vector<int> nodes;  // 6 or 9 nodes of its one element
   int dom1 = 1, dom2 = 0;
@@ -34,7 +34,7 @@ struct contour_spec {
 
 // Model with the given contours on nn nodes; node n at (n, 2n, -n) and
 // icolum(n) = 8(n - 1) + 1; bc(4(j-1)+k, e) = (100 j + k, e).
-inline void build_contours(const std::vector<contour_spec>& cs, int nn, int ndom = 1) {
+inline void build_contours(const std::vector<contour_desc>& cs, int nn, int ndom = 1) {
   reset_model();
   cm.hayt = con_terreno;
   cm.ndom = ndom;
@@ -56,7 +56,7 @@ inline void build_contours(const std::vector<contour_spec>& cs, int nn, int ndom
   cm.jdom.allocate("jdom", nc, 2);
   cm.kode.allocate("kode", 4 * nc);
   for (int c = 1; c <= nc; ++c) {
-    const contour_spec& s = cs[c - 1];
+    const contour_desc& s = cs[c - 1];
     cm.icon(c) = s.icon;
     cm.nei(c) = cm.nef(c) = c;
     cm.nelt(c) = 1;

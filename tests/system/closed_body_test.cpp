@@ -36,7 +36,7 @@ TEST(ClosedBodyRuns, RigidTranslationOfASphere) {
     double tol;       // in units of G U / a
   } cases[] = {{2, 1, 0.0, 2e-4}, {0, -1, outside, 8e-3}};
   for (const auto& c : cases) {
-    test::model_spec m;
+    test::model_desc m;
     m.a0 = {w};
     m.media = test::solid_media(g, nu, 0.0, rho);
     m.domains = {{c.orientation}};
@@ -65,7 +65,7 @@ TEST(ClosedBodyRuns, RigidTranslationOfASphere) {
 TEST(ClosedBodyRuns, PoroelasticSphereCarriesItsPoreFluidAlong) {
   const double a = 1.0, zc = -3.0;
   const auto mesh = test::sphere_quarter(a, zc, 2);
-  test::model_spec m;
+  test::model_desc m;
   // G, nu, damping, solid, fluid and added densities, porosity, b, Q, R
   m.media = "1 1\n1 1.0 0.3 0.0 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n";
   m.contour_types = {11};
@@ -105,7 +105,7 @@ TEST(ClosedBodyRuns, PoroelasticCoreInAMovingShell) {
       {6, "1 1\n2 1\n" + core + "2 3.0 0.2 0.0 2.5 1.0 0.2 0.3 2.0 4.0 3.0\n", 11, true},
   };
   for (const auto& c : cases) {
-    test::model_spec m;
+    test::model_desc m;
     m.media = c.media;
     m.domains = {{2}, {1, -2}};  // core, shell
     m.contour_types = {c.outer_type, c.type};

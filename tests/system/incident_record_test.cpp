@@ -15,14 +15,14 @@ namespace {
 
 TEST(IncidentRecord, HoldsTheLastFrequencyAndZerosBeyondTheField) {
   const auto mesh = test::flat_square(4.0, 2);  // 25 nodes: 75 displacement entries
-  test::model_spec spec;
-  spec.a0 = {0.5, 0.75};
-  spec.media = test::solid_media(1.0, 0.25, 0.02, 1.0, "1 P 0.0 0\n1 60.0 30.0\n");
-  spec.contour_types = {22};
-  spec.alfa = test::impedance_signs(2);
-  spec.strata = "1\n1\n";
+  test::model_desc desc;
+  desc.a0 = {0.5, 0.75};
+  desc.media = test::solid_media(1.0, 0.25, 0.02, 1.0, "1 P 0.0 0\n1 60.0 30.0\n");
+  desc.contour_types = {22};
+  desc.alfa = test::impedance_signs(2);
+  desc.strata = "1\n1\n";
   const std::string dir = test::scratch_dir("incident_record");
-  std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, desc);
   const auto res = test::run_solver({"-f", "model.dat"}, dir);
   ASSERT_EQ(res.status, 0) << res.err;
   const auto lines = test::lines_of(test::read_file(dir + "/CAMPOINCIDENTE.TXT"));
@@ -36,14 +36,14 @@ TEST(IncidentRecord, FrequencyWithANonFiniteFieldStopsBeforeItsRecord) {
   // The second a0 is not a number: its field is undefined, the run stops
   // naming it, and the record keeps the first frequency's field.
   const auto mesh = test::flat_square(4.0, 2);
-  test::model_spec spec;
-  spec.a0 = {0.5, std::nan("")};
-  spec.media = test::solid_media(1.0, 0.25, 0.02, 1.0, "1 P 0.0 0\n1 60.0 30.0\n");
-  spec.contour_types = {22};
-  spec.alfa = test::impedance_signs(2);
-  spec.strata = "1\n1\n";
+  test::model_desc desc;
+  desc.a0 = {0.5, std::nan("")};
+  desc.media = test::solid_media(1.0, 0.25, 0.02, 1.0, "1 P 0.0 0\n1 60.0 30.0\n");
+  desc.contour_types = {22};
+  desc.alfa = test::impedance_signs(2);
+  desc.strata = "1\n1\n";
   const std::string dir = test::scratch_dir("incident_record_nan");
-  std::ofstream(dir + "/model.dat") << test::model_input(mesh, spec);
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, desc);
   const auto res = test::run_solver({"-f", "model.dat"}, dir);
   EXPECT_EQ(res.status, 1) << res.err;
   EXPECT_EQ(res.err, "");

@@ -146,18 +146,18 @@ TEST(IncidentWaveRuns, FreeSurfaceMovesWithTheFreeField) {
     wave.precision(17);
     wave << c.angles.size() + (c.vertical ? 1 : 0) << " " << c.type << " 0.0 " << (c.vertical ? 1 : 0) << "\n";
     for (std::size_t h = 0; h < c.angles.size(); ++h) wave << h + 1 << " " << c.angles[h][0] << " " << c.angles[h][1] << "\n";
-    test::model_spec spec;
-    spec.a0 = {w};
-    spec.media = test::solid_media(m.g, m.nu, m.damping, m.rho, wave.str());
-    spec.contour_types = {22, 22};
-    spec.alfa = test::impedance_signs(c.symmetry);
-    spec.strata = "1\n1\n";
-    spec.all_output_nodes = true;
-    const auto v = test::run_model(mesh, spec, "wave");
+    test::model_desc desc;
+    desc.a0 = {w};
+    desc.media = test::solid_media(m.g, m.nu, m.damping, m.rho, wave.str());
+    desc.contour_types = {22, 22};
+    desc.alfa = test::impedance_signs(c.symmetry);
+    desc.strata = "1\n1\n";
+    desc.all_output_nodes = true;
+    const auto v = test::run_model(mesh, desc, "wave");
     ASSERT_EQ(v.size(), mesh.nodes.size());
     double worst = 0, largest = 0;
     for (const auto& [n, r] : v) {
-      const vec3 expected = symmetric_part(c, m, w, r.x, r.y, spec.alfa);
+      const vec3 expected = symmetric_part(c, m, w, r.x, r.y, desc.alfa);
       for (std::size_t k = 0; k < 3; ++k) {
         worst = std::max(worst, std::abs(r.u[k] - expected[k]));
         largest = std::max(largest, std::abs(expected[k]));
@@ -190,22 +190,22 @@ TEST(IncidentWaveRuns, LayerOverAHalfSpaceMovesWithTheLayeredFreeField) {
       wave << "1 " << type << " " << top << " 1\n";
       return test::solid_domain{e.g, e.nu, e.damping, e.rho, wave.str()};
     };
-    test::model_spec spec;
-    spec.a0 = {w};
+    test::model_desc desc;
+    desc.a0 = {w};
     if (free_field_base) {
-      spec.media = test::solid_media({domain(layer, 0.0)});
-      spec.domains = {{1, -2}};
-      spec.contour_types = {22, 33};
-      spec.strata = "1\n1\n";
+      desc.media = test::solid_media({domain(layer, 0.0)});
+      desc.domains = {{1, -2}};
+      desc.contour_types = {22, 33};
+      desc.strata = "1\n1\n";
     } else {
-      spec.media = test::solid_media({domain(layer, 0.0), domain(base, -h)});
-      spec.domains = {{1, -2}, {2}};
-      spec.contour_types = {22, 7};
-      spec.strata = "2\n1 2\n";
+      desc.media = test::solid_media({domain(layer, 0.0), domain(base, -h)});
+      desc.domains = {{1, -2}, {2}};
+      desc.contour_types = {22, 7};
+      desc.strata = "2\n1 2\n";
     }
-    spec.alfa = test::impedance_signs(type == "SH" ? 2 : 1);
-    spec.all_output_nodes = true;
-    const auto v = test::run_model(mesh, spec, "layer");
+    desc.alfa = test::impedance_signs(type == "SH" ? 2 : 1);
+    desc.all_output_nodes = true;
+    const auto v = test::run_model(mesh, desc, "layer");
     ASSERT_EQ(v.size(), mesh.nodes.size());
     const cplx k1 = type == "SH" ? layer.ks(w) : layer.kp(w);
     const cplx m1 = type == "SH" ? layer.mu() : layer.lambda() + 2.0 * layer.mu();

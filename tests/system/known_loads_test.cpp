@@ -35,8 +35,8 @@ std::array<double, 2> surface_under_deep_load(double P, double c, double r) {
 
 // Flat ground meshed out to 8 times the depth c of the loads, one
 // viscoelastic half-space, a0 = 1e-3 (static), symmetry of a vertical load.
-test::model_spec ground(int nnmax) {
-  test::model_spec m;
+test::model_desc ground(int nnmax) {
+  test::model_desc m;
   m.a0 = {1e-3};
   m.media = test::solid_media(kG, kNu, 0.0, 1.0);
   m.contour_types = {22};
@@ -74,7 +74,7 @@ std::string uniform_qz(double q) {
 TEST(GroundLoadRuns, PointSourceBelowTheSurfaceMatchesTheHalfSpaceSolution) {
   const double c = 1.0, P = 1.0;
   const auto mesh = test::graded_square(0.25, 8.0 * c, 6);
-  test::model_spec m = ground(static_cast<int>(mesh.nodes.size()));
+  test::model_desc m = ground(static_cast<int>(mesh.nodes.size()));
   m.load_lines = "3\n";
   m.loads = point_source(c, -P);
   // Internal points just below the surface: the source's own field is part
@@ -118,11 +118,11 @@ TEST(GroundLoadRuns, ShortKnownLineLoadActsAsItsResultant) {
   const double c = 1.0, P = 1.0, L = 0.1;
   const auto mesh = test::graded_square(0.25, 8.0 * c, 6);
   const int first = static_cast<int>(mesh.nodes.size()) + 1;
-  test::model_spec point = ground(first + 2);
+  test::model_desc point = ground(first + 2);
   point.load_lines = "3\n";
   point.loads = point_source(c, -P);
   const auto vp = test::run_model(mesh, point, "line_point");
-  test::model_spec line = ground(first + 2);
+  test::model_desc line = ground(first + 2);
   line.load_lines = one_line(2, first, 0.0, 0.0, -c + L / 2, L);
   line.loads = uniform_qz(-P / L);
   const auto vl = test::run_model(mesh, line, "line_axis");
@@ -135,7 +135,7 @@ TEST(GroundLoadRuns, ShortKnownLineLoadActsAsItsResultant) {
   }
 
   const double y0 = 0.8;
-  test::model_spec mirrored = ground(first + 2);
+  test::model_desc mirrored = ground(first + 2);
   mirrored.load_lines = one_line(2, first, 0.0, y0, -c + L / 2, L);
   mirrored.loads = uniform_qz(-P / L);
   const auto vm = test::run_model(mesh, mirrored, "line_plane");
@@ -162,7 +162,7 @@ TEST(GroundLoadRuns, InternalCollocationPointsAgreeWithTheInternalPoints) {
   const auto mesh = test::graded_square(0.25, 8.0 * c, 6);
   const int first = static_cast<int>(mesh.nodes.size()) + 1, pa = first + 3;
   const std::vector<std::array<double, 3>> at = {{0.5, 0.3, -0.5}, {0.2, 0.0, -1.6}, {1.5, 1.0, -0.2}};
-  test::model_spec m = ground(pa + 2);
+  test::model_desc m = ground(pa + 2);
   std::ostringstream lines;
   lines.precision(17);
   lines << one_line(4, first, 0.0, 0.0, -c + L / 2, L) << at.size() << "\n";

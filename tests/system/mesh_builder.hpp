@@ -290,7 +290,7 @@ struct surface_loading {
 // Everything of a whole-model input file beyond the mesh: the domains and
 // their contours, the contour types and boundary values, the symmetry
 // signs, the incident wave and the output selection.
-struct model_spec {
+struct model_desc {
   std::vector<double> a0 = {0.01};
   double frre = 1.0;
   std::string media;  // medium-type and medium records of every domain (see the helpers below)
@@ -349,7 +349,7 @@ inline std::string water_media(double rof, std::complex<double> cw, double zsl) 
   return f.str();
 }
 
-inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
+inline std::string model_input(const mesh_t& mesh, const model_desc& m) {
   std::ostringstream f;
   f.precision(17);
   std::vector<std::vector<int>> domains = m.domains;
@@ -404,7 +404,7 @@ inline std::string model_input(const mesh_t& mesh, const model_spec& m) {
 // (contorno_e) with the given codes and values and whose other contours
 // are free surface.
 inline std::string surface_input(const mesh_t& mesh, const impedance_run& r, const surface_loading& load) {
-  model_spec m;
+  model_desc m;
   m.a0 = r.a0;
   m.frre = r.frre;
   m.media = solid_media(r.g, r.nu, r.damping, r.rho);

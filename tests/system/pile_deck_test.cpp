@@ -9,7 +9,7 @@ namespace {
 
 TEST(PileDeck, ReadsBackAsWritten) {
   test::pile_deck deck;
-  test::pile_spec p = test::pile_between(1, 5, {0.0, 0.0, -8.0}, {6.0, 0.0, 0.0});
+  test::pile_desc p = test::pile_between(1, 5, {0.0, 0.0, -8.0}, {6.0, 0.0, 0.0});
   p.e = 50.0, p.mass = 1.0, p.area = 2.0, p.inertia = 3.0, p.radius = 0.25;
   p.tip_end = test::clamped_end();
   p.head_end = test::loaded_end({1.0, 0.0, cplx(0.0, 2.0), 0.0, 0.0});

@@ -7,7 +7,7 @@
 //   deck.piles[0].tip_end = clamped_end();
 //   std::string text = pile_alone_input({0.5}, 1.0, deck);
 //
-// With a ground mesh, load_line_records() goes into model_spec::load_lines
+// With a ground mesh, load_line_records() goes into model_desc::load_lines
 // (mesh_builder.hpp) in place of the mode record "0".
 #pragma once
 
@@ -42,7 +42,7 @@ inline pile_end loaded_end(std::array<std::complex<double>, 5> loads) {
   return e;
 }
 
-struct pile_spec {
+struct pile_desc {
   int domain = 1;
   int tip_node = 0, head_node = 0;  // nodes tip_node..head_node, an even count of intervals
   std::array<int, 4> end_flags{};   // nncs, nencs, nncsi, nencsi
@@ -52,8 +52,8 @@ struct pile_spec {
 };
 
 // A pile of the given section from `tip` to `head`.
-inline pile_spec pile_between(int tip_node, int head_node, std::array<double, 3> tip, std::array<double, 3> head) {
-  pile_spec p;
+inline pile_desc pile_between(int tip_node, int head_node, std::array<double, 3> tip, std::array<double, 3> head) {
+  pile_desc p;
   p.tip_node = tip_node;
   p.head_node = head_node;
   p.tip = tip;
@@ -62,12 +62,12 @@ inline pile_spec pile_between(int tip_node, int head_node, std::array<double, 3>
 }
 
 // A vertical pile of length `length` below the origin (head at z = 0).
-inline pile_spec vertical_pile(int tip_node, int head_node, double length) {
+inline pile_desc vertical_pile(int tip_node, int head_node, double length) {
   return pile_between(tip_node, head_node, {0.0, 0.0, -length}, {0.0, 0.0, 0.0});
 }
 
 struct pile_deck {
-  std::vector<pile_spec> piles;  // load lines 1, 2, ... grouped by domain in increasing order
+  std::vector<pile_desc> piles;  // load lines 1, 2, ... grouped by domain in increasing order
   std::vector<std::pair<int, int>> couplings;
   std::string caps_and_buildings = "0\n0\n";  // cap count (and caps), building count (and buildings)
   // Known loads qx, qy, qz at the nodes of load line 1 (read without a
@@ -104,17 +104,17 @@ inline std::string load_line_records(const pile_deck& deck, int ndom = 1) {
     if (lines.empty()) continue;
     f << lines.front() + 1 << " " << lines.back() + 1 << "\n";
     for (int l : lines) {
-      const pile_spec& p = deck.piles[static_cast<std::size_t>(l)];
+      const pile_desc& p = deck.piles[static_cast<std::size_t>(l)];
       f << p.tip_node << " " << p.head_node << "\n";
       f << p.end_flags[0] << " " << p.end_flags[1] << " " << p.end_flags[2] << " " << p.end_flags[3] << "\n";
       for (int k = 0; k < 3; ++k) f << p.tip[static_cast<std::size_t>(k)] << " " << p.head[static_cast<std::size_t>(k)] << "\n";
     }
     for (int l : lines) {
-      const pile_spec& p = deck.piles[static_cast<std::size_t>(l)];
+      const pile_desc& p = deck.piles[static_cast<std::size_t>(l)];
       f << p.e << " " << p.mass << " " << p.area << " " << p.inertia << " " << p.radius << "\n";
     }
     for (int l : lines) {
-      const pile_spec& p = deck.piles[static_cast<std::size_t>(l)];
+      const pile_desc& p = deck.piles[static_cast<std::size_t>(l)];
       f << p.tip_end.condition << " " << p.head_end.condition << "\n";
       deck_detail::end_records(f, p.tip_end);
       deck_detail::end_records(f, p.head_end);
@@ -143,7 +143,7 @@ inline std::string pile_alone_input(const std::vector<double>& a0, double frre, 
   f.precision(17);
   f << "0 " << a0.size() << " " << frre << "\n";
   for (double v : a0) f << v << " ";
-  const pile_spec& p = deck.piles.at(0);
+  const pile_desc& p = deck.piles.at(0);
   f << "\n" << p.head_node << "\n" << load_line_records(deck) << output_node_records(deck);
   for (int n = p.tip_node; n <= p.head_node; ++n) {
     const std::size_t k = static_cast<std::size_t>(n - p.tip_node);

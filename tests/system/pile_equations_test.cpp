@@ -44,7 +44,7 @@ const cplx h1{11.0, 0.0}, h2{0.4, 0.0}, h3{13.0, 0.0}, h4{17.0, 0.0}, h5{0.05, 0
 // node 3 7..11, node 4 12..14, head 15..17.
 void read_two_element_pile() {
   test::pile_deck deck;
-  test::pile_spec p = test::pile_between(1, 5, {0.0, 0.0, -4.0}, {0.0, 0.0, 0.0});
+  test::pile_desc p = test::pile_between(1, 5, {0.0, 0.0, -4.0}, {0.0, 0.0, 0.0});
   p.tip_end.condition = por_gdl;
   p.tip_end.dofs = {{{0, v1}, {1, v2}, {0, v3}, {1, v4}, {1, v5}}};
   p.head_end.condition = por_gdl;

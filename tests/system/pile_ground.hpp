@@ -77,14 +77,14 @@ struct ground_model {
   std::vector<solid_domain> domains;  // when not empty: several strata (domains by contour lists)
   std::vector<std::vector<int>> domain_contours;
   std::vector<int> contour_types;     // empty: all 22
-  std::vector<model_spec::internal_point> internal_points;
+  std::vector<model_desc::internal_point> internal_points;
 };
 
 // First node number free for load lines above the mesh.
 inline int first_line_node(const ground_model& g) { return static_cast<int>(g.mesh.nodes.size()) + 1; }
 
 inline std::string ground_input(const ground_model& g) {
-  model_spec m;
+  model_desc m;
   m.a0 = g.a0;
   m.frre = g.frre;
   m.media = g.domains.empty() ? solid_media(g.g, g.nu, g.damping, g.rho, g.wave) : solid_media(g.domains);
@@ -106,9 +106,9 @@ namespace zk::test {
 
 // A pile of solid circular section, diameter d, Young's modulus e, between
 // the given ends.
-inline pile_spec round_pile(int tip_node, int head_node, std::array<double, 3> tip, std::array<double, 3> head,
+inline pile_desc round_pile(int tip_node, int head_node, std::array<double, 3> tip, std::array<double, 3> head,
                             double d, double e) {
-  pile_spec p = pile_between(tip_node, head_node, tip, head);
+  pile_desc p = pile_between(tip_node, head_node, tip, head);
   const double r = d / 2, pi = 3.141592653589793;
   p.e = e;
   p.area = pi * r * r;

@@ -90,7 +90,7 @@ TEST(PilesInGround, FlexibleMasslessPileMovesWithTheFreeField) {
   const double w = 1.0;
   const stratum top{1.0, 0.25, 0.05, 1.0}, base{4.0, 0.3, 0.02, 1.2};
   const double h = 3.0;
-  auto flexible = [](test::pile_spec p) {
+  auto flexible = [](test::pile_desc p) {
     p.e = 1e-6, p.area = 1.0, p.inertia = 0.05, p.radius = 0.5, p.mass = 0.0;
     return p;
   };
@@ -386,7 +386,7 @@ TEST(PilesInGround, PilesInWaterStopTheRunOnceWhileEveryThreadFails) {
   // The message comes once, after the loop, and the frequency writes no
   // result.
   const auto mesh = test::sphere_quarter(2.0, -3.0, 2);
-  test::model_spec m;
+  test::model_desc m;
   m.a0 = {0.5};
   m.media = test::water_media(1.5, 1.0, 0.0);
   m.contour_types = {13};

@@ -26,8 +26,8 @@ constexpr double L = 10.0, EI = 2.0, EA = 50.0, MASS = 1.0;
 
 // A pile of `elements` elements, L long, EI = 2, EA = 50, m = 1, from tip
 // (0, 0, -L) to head (0, 0, 0) or along the direction d.
-test::pile_spec beam(int elements, std::array<double, 3> d = {0.0, 0.0, 1.0}) {
-  test::pile_spec p = test::pile_between(1, 2 * elements + 1, {-L * d[0], -L * d[1], -L * d[2]}, {0.0, 0.0, 0.0});
+test::pile_desc beam(int elements, std::array<double, 3> d = {0.0, 0.0, 1.0}) {
+  test::pile_desc p = test::pile_between(1, 2 * elements + 1, {-L * d[0], -L * d[1], -L * d[2]}, {0.0, 0.0, 0.0});
   p.e = 1.0, p.inertia = EI, p.area = EA, p.mass = MASS;
   return p;
 }

@@ -79,7 +79,7 @@ inline std::map<int, point_result> read_internal_points(const std::string& path)
 
 // Writes the model in a fresh directory and runs it there with the given
 // options; returns the directory (the input file is model.dat).
-inline std::string run_model_in(const mesh_t& mesh, const model_spec& m, const std::string& name,
+inline std::string run_model_in(const mesh_t& mesh, const model_desc& m, const std::string& name,
                                 const std::vector<std::string>& options = {}) {
   const std::string dir = scratch_dir(name);
   std::ofstream(dir + "/model.dat") << model_input(mesh, m);
@@ -92,7 +92,7 @@ inline std::string run_model_in(const mesh_t& mesh, const model_spec& m, const s
 
 // Writes the model in a fresh directory, runs it there and returns its
 // boundary-node results (none when the run fails).
-inline std::map<int, node_result> run_model(const mesh_t& mesh, const model_spec& m, const std::string& name) {
+inline std::map<int, node_result> run_model(const mesh_t& mesh, const model_desc& m, const std::string& name) {
   const std::string dir = scratch_dir(name);
   std::ofstream(dir + "/model.dat") << model_input(mesh, m);
   const auto res = run_solver({"-f", "model.dat"}, dir);

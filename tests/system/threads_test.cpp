@@ -59,7 +59,7 @@ TEST(ThreadRuns, OneAndEightThreadsGiveTheSameResultFiles) {
   // motion on the disk, free surface around it, every node written.
   auto mesh = test::disk_on_halfspace(1.0, 4.0, 2, 2);
   split_contour(mesh, 1);
-  test::model_spec m;
+  test::model_desc m;
   m.a0 = {0.5, 1.0};
   m.media = test::solid_media(1.0, 0.3, 0.05, 1.0);
   m.contour_types.assign(mesh.contour_ranges.size(), 22);
@@ -77,7 +77,7 @@ TEST(ThreadRuns, WaterWithNodesOnItsFreeSurface) {
   // that different threads integrate.
   auto mesh = test::hemisphere_quarter(1.0, -1.0, 2);
   split_contour(mesh, 0);
-  test::model_spec m;
+  test::model_desc m;
   m.a0 = {0.5};
   m.media = test::water_media(1.5, 1.0, -1.0);
   m.contour_types.assign(mesh.contour_ranges.size(), 13);

@@ -258,7 +258,7 @@ test::ground_model deep_rigid_pile(double L, int elements) {
   test::ground_model g = short_pile(L, elements);
   g.mesh = test::surface_ring(0.5, 3.0, 1, 1);
   const int t = test::first_line_node(g);
-  test::pile_spec& p = g.deck.piles[0];
+  test::pile_desc& p = g.deck.piles[0];
   const test::pile_end head = p.head_end;
   p = test::round_pile(t, t + 2 * elements, {0, 0, -L - 100}, {0, 0, -100}, 1.0, 1e6);
   p.head_end = head;

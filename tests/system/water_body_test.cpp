@@ -25,7 +25,7 @@ TEST(WaterBodyRuns, WaterSphereUnderUniformPressure) {
   const double a = 1.0, zc = -3.0, cw = 1.0, p0 = 2.0;
   const auto mesh = test::sphere_quarter(a, zc, 2);
   for (double ka : {0.01, 1.0}) {
-    test::model_spec m;
+    test::model_desc m;
     m.a0 = {ka * cw / a};
     m.media = test::water_media(1.5, cw, 0.0);
     m.contour_types = {13};
@@ -50,7 +50,7 @@ TEST(WaterBodyRuns, WaterSphereUnderUniformPressure) {
 TEST(WaterBodyRuns, WaterAroundAnOscillatingSphere) {
   const double a = 1.0, zc = -50.0, cw = 1.0, rho = 1.5, u = 0.5, w = 0.2;
   const auto mesh = test::sphere_quarter(a, zc, 2);
-  test::model_spec m;
+  test::model_desc m;
   m.a0 = {w};
   m.media = test::water_media(rho, cw, 0.0);
   m.domains = {{-1}};
@@ -75,7 +75,7 @@ TEST(WaterBodyRuns, WaterAroundAnOscillatingSphere) {
 TEST(WaterBodyRuns, WaterInABowlMovingUpAndDown) {
   const double a = 1.0, zc = -1.0, cw = 1.0, rho = 1.5, u = 2.0, w = 0.05;
   const auto mesh = test::hemisphere_quarter(a, zc, 2);
-  test::model_spec m;
+  test::model_desc m;
   m.a0 = {w};
   m.media = test::water_media(rho, cw, zc);
   m.contour_types = {13};
@@ -95,17 +95,17 @@ TEST(WaterBodyRuns, WaterInABowlMovingUpAndDown) {
 // them and domain 2 inside; every node written.
 struct nested_spheres {
   test::mesh_t mesh;
-  test::model_spec spec;
+  test::model_desc desc;
   nested_spheres(double a, double zc, double w, const std::string& media, std::array<int, 2> types,
                  std::vector<std::pair<int, cplx>> outer_values) {
     mesh = test::concentric_spheres(a, zc, 2);
-    spec.a0 = {w};
-    spec.media = media;
-    spec.domains = {{1, -2}, {2}};
-    spec.contour_types = {types[0], types[1]};
-    spec.contour_values = {outer_values};
-    spec.alfa = test::impedance_signs(1);
-    spec.all_output_nodes = true;
+    desc.a0 = {w};
+    desc.media = media;
+    desc.domains = {{1, -2}, {2}};
+    desc.contour_types = {types[0], types[1]};
+    desc.contour_values = {outer_values};
+    desc.alfa = test::impedance_signs(1);
+    desc.all_output_nodes = true;
   }
 };
 
@@ -118,7 +118,7 @@ TEST(WaterBodyRuns, WaterFilledCavityInAMovingShell) {
   const double a = 1.0, zc = -3.0, rho = 1.5, u = 2.0, w = 0.01;
   const nested_spheres model(a, zc, w, "1 2\n2 3\n1 0\n1 1.0 0.3 0.0 1.0 0\n2 0\n2 1.5 1.0 0.0 100.0\n",
                              {12, 8}, {{0, 0.0}, {0, 0.0}, {0, u}});  // shell, then water
-  const auto v = test::run_model(model.mesh, model.spec, "cavity");
+  const auto v = test::run_model(model.mesh, model.desc, "cavity");
   ASSERT_EQ(v.size(), model.mesh.nodes.size());
   const double scale = rho * w * w * u * a;
   double worst_u = 0, worst_p = 0;
@@ -141,7 +141,7 @@ TEST(WaterBodyRuns, NestedWatersMovingTogether) {
   const double a = 1.0, zc = -3.0, rho = 1.5, u = 2.0, w = 0.02;
   const nested_spheres model(a, zc, w, "1 3\n2 3\n1 0\n1 1.5 1.0 0.0 100.0\n2 0\n2 1.5 2.0 0.0 100.0\n",
                              {13, 20}, {{1, 0.0}, {0, 0.0}, {0, u}, {1, 0.0}});  // normal displacement given
-  const auto v = test::run_model(model.mesh, model.spec, "nested_water");
+  const auto v = test::run_model(model.mesh, model.desc, "nested_water");
   ASSERT_EQ(v.size(), model.mesh.nodes.size());
   const double scale = rho * w * w * u * a;
   double worst_p = 0, worst_un = 0;
