@@ -216,7 +216,7 @@ bool some_domain_is(int a, int b) {
 // A row of signs either is all zero (its plane is no plane of symmetry: the
 // mesh is whole across it) or mirrors every unknown the media carry: the
 // three displacement components together, never some of them, and the
-// pressure of a poroelastic or water domain.  Any other row would take the
+// pressure (or the fields) of a poroelastic, water or scalar-field domain.  Any other row would take the
 // images with some components cancelled, which describes no symmetry.
 void check_symmetry_row(int row) {
   const double p = cm.alfa(row, 4);
@@ -225,7 +225,8 @@ void check_symmetry_row(int row) {
   if (zero_displacements == 3 && p == 0.0) return;
   const bool mixed = zero_displacements == 1 || zero_displacements == 2;
   const bool no_displacements = zero_displacements == 3 && some_domain_is(poroelastico, viscoelastico);
-  const bool no_pressure = p == 0.0 && some_domain_is(poroelastico, agua);
+  const bool no_pressure =
+      p == 0.0 && (some_domain_is(poroelastico, agua) || some_domain_is(biescalar, bipotencial));
   require(!(mixed || no_displacements || no_pressure), "SIGNOS DE SIMETRIA", "FILA", row);
 }
 

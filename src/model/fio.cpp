@@ -415,7 +415,11 @@ class fmt_runner {
             if (next_ >= items_.size()) return false;
             put_blanks();
             const item& it = items_[next_++];
-            out_ += rule_ == overflow::readable ? readable_edit(n, it) : edit(n, it);
+            if (rule_ == overflow::readable) {
+              put_readable(readable_edit(n, it));
+            } else {
+              out_ += edit(n, it);
+            }
           }
           break;
       }
@@ -463,6 +467,13 @@ class fmt_runner {
     return " " + whole.substr(whole.find_first_not_of(' '));
   }
   static constexpr int kWholeWidth = 400;  // wider than any finite value's text
+  // A field that fills its width right after a non-blank character would
+  // run into the value before it: one blank keeps the two apart.
+  void put_readable(const std::string& field) {
+    if (!field.empty() && field.front() != ' ' && !out_.empty() && out_.back() != ' ' && out_.back() != '\n')
+      out_ += ' ';
+    out_ += field;
+  }
 
   const std::vector<item>& items_;
   overflow rule_;

@@ -56,7 +56,8 @@ int head_images(double x, double y, double xc, double yc, plan_point img[4], int
   take(1, x, y);
   if (!px && cx) take(2, -x, y);
   if (!py && cx && cy) take(3, px ? x : -x, -y);
-  if (!px && !py && cy) take(4, x, -y);
+  // A head on x = 0 of a cap on both planes has its mirror in y = 0 as image 3.
+  if (!py && cy && !(px && cx)) take(4, x, -y);
   return n;
 }
 

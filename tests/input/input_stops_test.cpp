@@ -85,6 +85,7 @@ TEST(InputStops, SymmetrySignsThatDescribeNoSymmetry) {
   const std::string row1 = kErr + "SIGNOS DE SIMETRIA: FILA =           1";
   const std::string row2 = kErr + "SIGNOS DE SIMETRIA: FILA =           2";
   const std::string solid = base_file(), water = data("water_triangle.dat");
+  const std::string fields = replace_line(data("poro_quad.dat"), 3, "1 4");  // two coupled scalar fields
   struct row_case {
     const std::string* deck;
     int line;  // of row 1 (mirror in y = 0) or row 2 (mirror in x = 0)
@@ -99,6 +100,7 @@ TEST(InputStops, SymmetrySignsThatDescribeNoSymmetry) {
       {&solid, 20, "-1.0 1.0 1.0 0.0", nullptr}, // no pressure in a solid
       {&water, 24, "1.0 1.0 1.0 0.0", &row2},    // water without its pressure sign
       {&water, 24, "0.0 0.0 0.0 1.0", nullptr},  // water needs only the pressure sign
+      {&fields, 25, "1.0 -1.0 1.0 0.0", &row1},  // the fields' sign cancelled
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

@@ -154,6 +154,11 @@ TEST(ResultRecords, OrdinaryValuesKeepTheLayoutAndEveryFiniteValueReadsBack) {
        {123456, 1.0, 2.0, 7}},
       {format("(1X,F8.3,1X,2I5)", 12345.678, 1, 123456), format_result("(1X,F8.3,1X,2I5)", 12345.678, 1, 123456),
        {12345.678, 1, 123456}},
+      // A value that just fills its field after a non-blank one: kept apart.
+      {format("(1X,F8.3,1X,2I5,$)", 0.5, 1, 12345), format_result("(1X,F8.3,1X,2I5,$)", 0.5, 1, 12345),
+       {0.5, 1, 12345}},
+      {format("(I5,EN27.16E3,I5)", 1, -1.0, 12345), format_result("(I5,EN27.16E3,I5)", 1, -1.0, 12345),
+       {1, -1.0, 12345}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
@@ -172,6 +177,8 @@ TEST(ResultRecords, OrdinaryValuesKeepTheLayoutAndEveryFiniteValueReadsBack) {
   EXPECT_EQ(cases[7].fortran, "  *********   -0.5000 *********");
   EXPECT_EQ(cases[7].result, "   12345.0000   -0.5000  -123456.7800");
   EXPECT_EQ(cases[8].result, "  12.500000   0.1000000E+01\n");
+  EXPECT_EQ(cases[11].fortran, "    0.500     112345");
+  EXPECT_EQ(cases[11].result, "    0.500     1 12345");
   // Non-finite values are written as Fortran does (the program writes none).
   EXPECT_EQ(format_result("(1X,E15.7)", std::nan("")), format("(1X,E15.7)", std::nan("")));
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "system/cap_runs.hpp"
 #include "system/pile_ground.hpp"
 #include "test_support.hpp"
 
@@ -124,6 +125,41 @@ TEST(SymmetryPlanes, WholeModelWithAPileDoesNotMoveWithTheOrigin) {
       const cplx quarter_value = l == 0 ? sway[0][d] : heave[0][d];
       EXPECT_NEAR(std::abs(quarter_value - centred[l][d]), 0, tol);
     }
+}
+
+// The vertical motion of a rigid cap at the origin (mass 1) under a unit
+// vertical load, on piles (d = 1, L = 5, Ep/Es = 1000) whose heads lie on
+// the planes x = 0 and y = 0, 2.5 d from the centre, half a diameter below
+// the surface, at a0 = 0.5.
+cplx cap_heave(const test::mesh_t& ground, const std::vector<test::deck_pile>& heads,
+               const std::array<std::array<double, 4>, 2>& alfa) {
+  test::cap_deck cap;
+  cap.piles = heads;
+  cap.zc = -0.5;
+  cap.m = 1.0, cap.ix = cap.iy = cap.ia = 1.0;
+  cap.alfa1 = alfa[0], cap.alfa2 = alfa[1];
+  test::group_piles gp;
+  gp.d = 1.0, gp.length = 5.0, gp.e = 1000.0, gp.elements = 2, gp.tip = test::free_end();
+  auto g = test::capped_ground(cap, gp, ground);
+  g.damping = 0.05;
+  g.a0 = {0.5};
+  test::read_model(test::ground_input(g));
+  return test::centre_motion(test::unit_cap_loads(1), 3)[2];
+}
+
+// A cap straddling the planes: its heads on a plane are their own mirror
+// there, and the others are completed by the images of the planes of
+// symmetry only.  A quarter (both planes), a half (y = 0 a plane of
+// symmetry, the mesh whole across x = 0) and a whole model give one cap.
+TEST(SymmetryPlanes, CapOnThePlanesIsTheSameInQuarterHalfAndWholeModels) {
+  const test::mesh_t quarter = test::graded_square(0.5, 6.0, 2);
+  const auto signs = test::impedance_signs(1);
+  const test::deck_pile px = {2.5, 0, -0.5}, py = {0, 2.5, -0.5}, mx = {-2.5, 0, -0.5}, my = {0, -2.5, -0.5};
+  const cplx u4 = cap_heave(quarter, {px, py}, signs);
+  const cplx u2 = cap_heave(test::mirrored(quarter, true, false), {px, py, mx}, {signs[0], kNoPlane});
+  const cplx u1 = cap_heave(test::mirrored(quarter, true, true), {px, py, mx, my}, {kNoPlane, kNoPlane});
+  EXPECT_NEAR(std::abs(u2 - u4), 0, 1e-6 * std::abs(u4));
+  EXPECT_NEAR(std::abs(u1 - u4), 0, 1e-6 * std::abs(u4));
 }
 
 }  // namespace
