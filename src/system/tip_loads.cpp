@@ -60,7 +60,8 @@ ray_integrals ray_from_projection(double s, double h, double hh) {
 // polar coordinates about the projection of x each ray is integrated in
 // closed form; the rays' angle takes Gauss rules on panels whose ends are
 // where the ray's length to the rim changes fastest, so that a projection
-// close to the rim, or on it, costs no accuracy.
+// close to the rim, or on it, keeps its accuracy (relative errors below
+// 1e-9, and below 1e-6 within a ten-thousandth of the radius of the rim).
 struct disk_kelvin_means {
   double inv_r = 0.0;
   double dd[3][3] = {};
