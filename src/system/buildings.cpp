@@ -7,7 +7,6 @@
 // order, about the cap's centre) and six equations that define them: the
 // sum of the lower-end forces of the piers standing on it minus R is zero.
 // R then enters the cap's equilibrium as the pile-head forces do.
-#include "bem/simetria.hpp"
 #include "system/caps.hpp"
 #include "system/load_line_stages.hpp"
 #include "system/piles.hpp"
@@ -16,27 +15,6 @@
 namespace zk {
 
 namespace {
-
-struct pier_image {
-  int isim;
-  double x, y;
-};
-
-// The images of a pier at (xs, ys) of building i: the pier itself, and its
-// mirrors in the planes of symmetry on which the building's first floor is
-// centred (a pier on a plane is its own mirror there).
-int pier_images(int i, double xs, double ys, pier_image img[4]) {
-  const symmetry_planes planes = planes_of(cm.alfa);
-  const bool fx = planes.x0 && on_symmetry_plane(cm.xfloor(i, 1));
-  const bool fy = planes.y0 && on_symmetry_plane(cm.yfloor(i, 1));
-  const bool px = on_symmetry_plane(xs), py = on_symmetry_plane(ys);
-  int n = 0;
-  img[n++] = {1, xs, ys};
-  if (!px && fx) img[n++] = {2, -xs, ys};
-  if (!px && !py && fx && fy) img[n++] = {3, -xs, -ys};
-  if (!py && fy) img[n++] = {4, xs, -ys};
-  return n;
-}
 
 // The cap centred at (xc, yc) is its own mirror in the planes of image isim.
 bool cap_is_own_image(int isim, double xc, double yc) {
@@ -127,8 +105,9 @@ void building(farray<cplx, 2>& amat, int i) {
       for (int m = 0; m <= 5; ++m) amat(cm.ifilaed(c) + m, cm.kcolumed(c) + m) = cplx(-1.0, 0.0);
   for (int j = 1; j <= cm.nfloor(i); ++j) {
     for (int k = 1; k <= cm.npfloor(i, j); ++k) {
-      pier_image img[4];
-      const int n = pier_images(i, cm.xpier(i, j, k), cm.ypier(i, j, k), img);
+      // A pier's images are those of the building's first floor.
+      plan_image img[4];
+      const int n = straddling_images(cm.xpier(i, j, k), cm.ypier(i, j, k), cm.xfloor(i, 1), cm.yfloor(i, 1), img);
       for (int m = 0; m < n; ++m) {
         mat12c kp;
         matriz_pilar(i, j, k, kp, img[m].x, img[m].y, img[m].isim);

@@ -30,6 +30,18 @@ void check_plan_offset(double dx, double dy, const char* text_dy, const char* te
   }
 }
 
+int straddling_images(double x, double y, double xc, double yc, plan_image img[4]) {
+  const symmetry_planes planes = planes_of(cm.alfa);
+  const bool cx = planes.x0 && on_symmetry_plane(xc), cy = planes.y0 && on_symmetry_plane(yc);
+  const bool px = on_symmetry_plane(x), py = on_symmetry_plane(y);
+  int n = 0;
+  img[n++] = {1, x, y};
+  if (!px && cx) img[n++] = {2, -x, y};
+  if (!px && !py && cx && cy) img[n++] = {3, -x, -y};
+  if (!py && cy) img[n++] = {4, x, -y};
+  return n;
+}
+
 void simetria_p_encepados(int isim, double xa, double ya, const fmat<double, 2, 4>& alfa, fmat<double, 4>& fsenc) {
   const bool on_x = on_symmetry_plane(xa), on_y = on_symmetry_plane(ya);
   for (int k = 1; k <= 4; ++k) fsenc(k) = image_factor(isim, on_x, on_y, alfa(2, k), alfa(1, k));
@@ -37,40 +49,15 @@ void simetria_p_encepados(int isim, double xa, double ya, const fmat<double, 2, 
 
 namespace {
 
-struct plan_point {
-  double x, y;
-};
-
-// The images of a pile head at (x, y) that belong to a cap centred at
-// (xc, yc): the head itself, and its mirrors in the planes of symmetry on
-// which the cap is centred; a head on a plane is its own mirror there.
-int head_images(double x, double y, double xc, double yc, plan_point img[4], int isim[4]) {
-  const symmetry_planes planes = planes_of(cm.alfa);
-  const bool cx = planes.x0 && on_symmetry_plane(xc), cy = planes.y0 && on_symmetry_plane(yc);
-  const bool px = on_symmetry_plane(x), py = on_symmetry_plane(y);
-  int n = 0;
-  auto take = [&](int s, double a, double b) {
-    img[n] = {a, b};
-    isim[n++] = s;
-  };
-  take(1, x, y);
-  if (!px && cx) take(2, -x, y);
-  if (!py && cx && cy) take(3, px ? x : -x, -y);
-  // A head on x = 0 of a cap on both planes has its mirror in y = 0 as image 3.
-  if (!py && cy && !(px && cx)) take(4, x, -y);
-  return n;
-}
-
 // Forces of the head of pile il (and of its images) in the rows of cap c.
 void head_forces(farray<cplx, 2>& amat, int c, int il) {
   const int q = cm.ifilaf(c), w = cm.icolumf(il), n = cm.nnlcf(il);
   const double xc = cm.xcdg(c, 1), yc = cm.xcdg(c, 2), dz = cm.z(n) - cm.xcdg(c, 3);
-  plan_point img[4];
-  int isim[4];
-  const int ni = head_images(cm.x(n), cm.y(n), xc, yc, img, isim);
+  plan_image img[4];
+  const int ni = straddling_images(cm.x(n), cm.y(n), xc, yc, img);
   for (int m = 0; m < ni; ++m) {
     fmat<double, 4> f;
-    simetria_p_encepados(isim[m], img[m].x, img[m].y, cm.alfa, f);
+    simetria_p_encepados(img[m].isim, img[m].x, img[m].y, cm.alfa, f);
     const double dx = img[m].x - xc, dy = img[m].y - yc;
     amat(q, w) += f(1);
     amat(q + 1, w + 1) += f(2);

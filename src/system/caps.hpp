@@ -50,6 +50,16 @@ bool q6_is_ux(int c);
 // with text_dx when dx is NaN, else with text_dy.
 void check_plan_offset(double dx, double dy, const char* text_dy, const char* text_dx);
 
+// The images of a point at (x, y) of a cap or a building centred at
+// (xc, yc): the point itself, and its mirrors in the planes of symmetry on
+// which the centre lies, each with its image number; a point on such a
+// plane is its own mirror there.  Returns their count.
+struct plan_image {
+  int isim;
+  double x, y;
+};
+int straddling_images(double x, double y, double xc, double yc, plan_image img[4]);
+
 // ---- Cap equilibrium
 // Sign factors (x, y, z, pressure) of the image isim of a pile head placed
 // at (xa, ya) in that image.
