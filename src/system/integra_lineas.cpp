@@ -107,10 +107,21 @@ double distance_to_node(const line_work& w, int k, const double xp[3]) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A boundary point next to an end node of the element lies on the pile's
-// axis: the integral is taken across the pile section.
+// A boundary point inside the pile's section (a surface node around a head
+// at grade, a node of a mesh that the pile crosses) or inside the cylinder
+// that continues the pile beyond its ends (the ground above a buried head)
+// moves as the pile's axis at its height does: it takes the mean across
+// the section at the foot of its perpendicular on the axis, as the pile's
+// own nodes do.  The plain line integral there grows without bound towards
+// the axis, like ln(L/rho) at distance rho from a line of length L, and a
+// surface node that falls close to a head would see the pile move the
+// ground many times more than the head itself.  A point within 0.001 of an
+// end node of a pile thinner than that takes the mean about itself.
 void integrate_for_boundary_point(const line_loop& p, line_work& w, const double xp[3]) {
-  if (distance_to_node(w, 0, xp) <= kTolAxis || distance_to_node(w, 2, xp) <= kTolAxis)
+  double on_axis[3];
+  if (in_pile_section(w.xe, w.ye, w.ze, cm.ep(w.il), xp, on_axis))
+    intufi_int(p.idom, w.xe, w.ye, w.ze, on_axis, w.gli, w.il);
+  else if (distance_to_node(w, 0, xp) <= kTolAxis || distance_to_node(w, 2, xp) <= kTolAxis)
     intufi_int(p.idom, w.xe, w.ye, w.ze, xp, w.gli, w.il);
   else
     intufi_ext(p.idom, w.xe, w.ye, w.ze, xp, w.gli);

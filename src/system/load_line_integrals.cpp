@@ -42,19 +42,49 @@ double telles_parameter(double dnorm) {
 
 }  // namespace
 
+namespace {
+
+// A point seen along the chord of an element (xe, ye, ze: its nodes as
+// placed) from its first node: the chord's length and unit vector, the
+// point's distance s along it and its offset perp from the chord's line.
+struct chord_position {
+  double p1[3], u[3], length, s, perp[3];
+};
+
+chord_position along_chord(const double xe[3], const double ye[3], const double ze[3], const double xp[3]) {
+  chord_position c{{xe[0], ye[0], ze[0]}, {}, 0.0, 0.0, {}};
+  const double p3[3] = {xe[2], ye[2], ze[2]};
+  c.length = distance(p3, c.p1);
+  double rel[3];
+  for (int i = 0; i < 3; ++i) {
+    c.u[i] = (p3[i] - c.p1[i]) / c.length;
+    rel[i] = xp[i] - c.p1[i];
+    c.s += rel[i] * c.u[i];
+  }
+  for (int i = 0; i < 3; ++i) c.perp[i] = rel[i] - c.s * c.u[i];
+  return c;
+}
+
+}  // namespace
+
 bool on_element_axis(const double xe[3], const double ye[3], const double ze[3], const double xp[3]) {
   constexpr double kTol = static_cast<double>(1e-6f);
-  const double p1[3] = {xe[0], ye[0], ze[0]}, p3[3] = {xe[2], ye[2], ze[2]};
-  const double L = distance(p3, p1);
-  double u[3], rel[3], h = 0.0;
-  for (int i = 0; i < 3; ++i) {
-    u[i] = (p3[i] - p1[i]) / L;
-    rel[i] = xp[i] - p1[i];
-    h += rel[i] * u[i];
-  }
-  if (!(h >= 0.0 && h <= L)) return false;
+  const chord_position c = along_chord(xe, ye, ze, xp);
+  if (!(c.s >= 0.0 && c.s <= c.length)) return false;
   for (int i = 0; i < 3; ++i)
-    if (!(std::fabs(rel[i] - h * u[i]) < kTol)) return false;
+    if (!(std::fabs(c.perp[i]) < kTol)) return false;
+  return true;
+}
+
+bool in_pile_section(const double xe[3], const double ye[3], const double ze[3], double radius, const double xp[3],
+                     double on_axis[3]) {
+  const chord_position c = along_chord(xe, ye, ze, xp);
+  const double rho2 = c.perp[0] * c.perp[0] + c.perp[1] * c.perp[1] + c.perp[2] * c.perp[2];
+  // A point on the pile's surface (the rim of a hole of the pile's radius
+  // in a surface mesh) lies outside, whatever the rounding of its position.
+  const double inner = radius * (1.0 - 1e-6);
+  if (!(rho2 < inner * inner)) return false;
+  for (int i = 0; i < 3; ++i) on_axis[i] = c.p1[i] + c.s * c.u[i];
   return true;
 }
 

@@ -34,6 +34,16 @@ void intufi_ext(int idom, const double xe[3], const double ye[3], const double z
 void intufi_int(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
                 gli_block& gli, int il);
 
+// Foot of the perpendicular from xp to the axis of the element (xe, ye,
+// ze: its three nodes as placed), the straight line through nodes 1 and 3
+// extended beyond them, when xp lies closer to that axis than the pile
+// radius: the point then lies inside the pile's section, or inside the
+// cylinder that continues the pile beyond its ends.  Returns false, and
+// leaves on_axis as it was, for a point on the pile's surface (within a
+// relative 1e-6 of the radius) or farther.
+bool in_pile_section(const double xe[3], const double ye[3], const double ze[3], double radius, const double xp[3],
+                     double on_axis[3]);
+
 // True when xp lies on the axis of the element (xe, ye, ze: its three
 // nodes as placed): its offset from the chord through nodes 1 and 3 is
 // below the single-precision 1e-6 in every component and its projection

@@ -380,5 +380,43 @@ TEST(LoadLineAxis, PointOnTheChordBetweenTheEnds) {
   }
 }
 
+// A point closer to the axis of an element (the line through its end
+// nodes, continued beyond them) than the pile's radius lies in the pile's
+// section or in the cylinder that continues the pile; it is then seen from
+// the foot of its perpendicular on the axis.  A point on the pile's surface
+// lies outside.
+TEST(LoadLineAxis, PointInThePilesSectionAndTheFootOfItsPerpendicular) {
+  const vec dir = unit({0.6, -0.3, 0.74});
+  const vec p1 = {1.0, 2.0, -6.0}, p3 = add(p1, dir, 2.0);
+  const vec normal = unit(cross(dir, {0, 0, 1})), binormal = cross(dir, normal);
+  const double radius = 0.4;
+  const struct {
+    const char* where;
+    double along, off;  // position along the axis from p1, distance from it
+    bool inside;
+  } cases[] = {
+      {"on the axis between the nodes", 0.7, 0.0, true},
+      {"beside the element", 0.7, 0.39, true},
+      {"beside the element, beyond the middle node", 1.5, 0.2, true},
+      {"beyond the third node", 2.3, 0.3, true},
+      {"before the first node", -0.1, 0.3, true},
+      {"far beyond the third node", 50.0, 0.1, true},
+      {"on the pile's surface", 0.7, 0.4, false},
+      {"just inside the surface", 0.7, 0.4 * (1 - 3e-6), true},
+      {"outside the pile", 0.7, 0.41, false},
+      {"outside, beyond the third node", 2.3, 0.5, false},
+  };
+  for (const auto& c : cases) {
+    for (const vec side : {normal, binormal, unit(add(normal, binormal, -0.7))}) {
+      SCOPED_TRACE(c.where);
+      const element e(p1, p3, 0.4, {0.02, 0.0, -0.01});  // node 2 off the chord plays no part
+      const vec foot = add(p1, dir, c.along), xp = add(foot, side, c.off);
+      double on_axis[3] = {-99, -99, -99};
+      EXPECT_EQ(in_pile_section(e.xe, e.ye, e.ze, radius, xp.data(), on_axis), c.inside);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(on_axis[i], c.inside ? foot[i] : -99.0, 1e-12);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zk
