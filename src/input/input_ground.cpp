@@ -170,6 +170,9 @@ void read_contours(reader_state& s) {
       for (int e = cm.nei(c); e <= cm.nef(c); ++e)
         require(cm.nconec(e) != 0, "REGISTRO DE CONTORNO", "ELEMENTO SIN DEFINIR", e);
     }
+  // Before the boundary values, which the contour types select.
+  build_jdom();
+  check_contour_media();
 }
 
 // One boundary-value record of component k: code and value, copied to every

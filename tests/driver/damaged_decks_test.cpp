@@ -221,6 +221,37 @@ TEST(DamagedDeck, FrequencyScaleAndMediumConstantsAreRefusedAtInput) {
   }
 }
 
+// A point source under a free surface of two contours, the second of the
+// given type, in one viscoelastic domain.
+std::string point_source_deck(int second_contour_type) {
+  test::mesh_t mesh = test::flat_square(2.0, 2);
+  mesh.contour_ranges = {{1, 2}, {3, 4}};
+  test::model_desc m;
+  m.a0 = {0.5};
+  m.media = test::solid_media(1.0, 0.25, 0.05, 1.0);
+  m.domains = {{2, 1}};  // the second contour numbered first
+  m.contour_types = {22, second_contour_type};
+  m.output_nodes = {1};
+  m.load_lines = "3\n";
+  m.loads = "0 0 -1\n(0,0)\n(0,0)\n(1,0)\n";
+  return test::model_input(mesh, m);
+}
+
+TEST(DamagedDeck, PoroelasticTypeOnAViscoelasticDomainIsRefusedBeforeTheAssembly) {
+  // Four unknowns per node against the three equations of the domain once
+  // wrote a row past the end of the system.
+  for (int type : {21, 31}) {
+    const damaged_run d = run_deck("point_source_" + std::to_string(type), point_source_deck(type));
+    SCOPED_TRACE(type);
+    EXPECT_EQ(d.r.status, 1);  // a signal gives 128 + its number
+    EXPECT_EQ(d.r.err, "");
+    EXPECT_EQ(test::lines_of(d.r.out).back(),
+              " ERROR EN FICHERO DE ENTRADA, TIPO DE CONTORNO: CONTORNO =" + I11(2) + " ICON =" + I11(type) +
+                  " NO ADMITE EL MEDIO VISCOELASTICO DEL DOMINIO" + I11(1));
+    EXPECT_EQ(d.r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+  }
+}
+
 // ------------------------------------------------- files that cannot be written
 
 std::string disk_deck(int problem_type) {

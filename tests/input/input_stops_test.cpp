@@ -85,7 +85,8 @@ TEST(InputStops, SymmetrySignsThatDescribeNoSymmetry) {
   const std::string row1 = kErr + "SIGNOS DE SIMETRIA: FILA =           1";
   const std::string row2 = kErr + "SIGNOS DE SIMETRIA: FILA =           2";
   const std::string solid = base_file(), water = data("water_triangle.dat");
-  const std::string fields = replace_line(data("poro_quad.dat"), 3, "1 4");  // two coupled scalar fields
+  // Two coupled scalar fields, bounded by their own boundary type.
+  const std::string fields = replace_line(replace_line(data("poro_quad.dat"), 20, "1 14"), 3, "1 4");
   struct row_case {
     const std::string* deck;
     int line;  // of row 1 (mirror in y = 0) or row 2 (mirror in x = 0)
