@@ -277,6 +277,20 @@ TEST(DamagedDeck, FullDeviceUnderAnImpedanceFileStopsTheRunNamingIt) {
   }
 }
 
+TEST(DamagedDeck, FullDeviceUnderANodeFileNamesTheReason) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // Seven node records of 600 characters: the seventh overflows a stream
+  // buffer of 4096, its write fails and leaves the buffer empty, so that
+  // closing the file succeeds: the reason is that of the failed write.
+  const std::string dir = test::scratch_dir("full_node_file");
+  const std::string no_output = "\n0                                        no output nodes";
+  std::ofstream(dir + "/disk.dat") << damaged(disk_deck(1), no_output, "\n7\n1\n2\n3\n4\n5\n6\n7");
+  std::filesystem::create_symlink("/dev/full", dir + "/disk.dat.sn.txt");
+  const auto r = test::run_solver({"-f", "disk.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Cannot write file 'disk.dat.sn.txt': No space left on device\n");
+}
+
 TEST(DamagedDeck, FullDeviceUnderTheTimeLogIsReportedOnceAndTheRunGoesOn) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const std::string dir = test::scratch_dir("full_time_log");
