@@ -1,7 +1,7 @@
-// Tables derived from the ground mesh after the last input record: the
-// domains on the two sides of each contour (jdom) and, per node and side,
-// the signed elements that meet at the node's position (nesim, ke), which
-// the free term of a boundary node needs.
+// Tables derived from the ground mesh: the domains on the two sides of each
+// contour (jdom), built once the domains' contours are read, and, after the
+// last input record, per node and side the signed elements that meet at the
+// node's position (nesim, ke), which the free term of a boundary node needs.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

@@ -66,8 +66,16 @@ void read_closing_records(reader_state& s);
 void derive_moduli(int d);
 void derive_biot_densities(int d, double ros, double rof, double roa);
 
-// Derived ground tables, built after the last record when a mesh exists.
+// The domains on the two sides of every contour, built as soon as the
+// contours of the domains are read; then every contour type is checked
+// against the media of its sides.
 void build_jdom();
+void check_contour_media();
+// Whether contour type icon fits the media (ktdom) of its side-1 and
+// side-2 domains; side2 is 0 for a contour listed by one domain only.
+bool contour_media_fit(int icon, int side1, int side2);
+
+// Derived ground tables, built after the last record when a mesh exists.
 void build_nesim_ke();
 void build_closure_lists();
 

@@ -170,6 +170,9 @@ void read_contours(reader_state& s) {
       for (int e = cm.nei(c); e <= cm.nef(c); ++e)
         require(cm.nconec(e) != 0, "REGISTRO DE CONTORNO", "ELEMENTO SIN DEFINIR", e);
     }
+  // Before the boundary values, which the contour types select.
+  build_jdom();
+  check_contour_media();
 }
 
 // One boundary-value record of component k: code and value, copied to every
@@ -217,8 +220,15 @@ bool some_domain_is(int a, int b) {
 // mesh is whole across it) or mirrors every unknown the media carry: the
 // three displacement components together, never some of them, and the
 // pressure (or the fields) of a poroelastic, water or scalar-field domain.  Any other row would take the
-// images with some components cancelled, which describes no symmetry.
+// images with some components cancelled, which describes no symmetry.  A
+// sign multiplies the terms of its component in the image: 1 or -1 (or 0
+// where the rules above allow it); any other value mirrors a field that
+// does not exist.
 void check_symmetry_row(int row) {
+  for (int k = 1; k <= 4; ++k) {
+    const double a = cm.alfa(row, k);
+    require(a == 0.0 || a == 1.0 || a == -1.0, "SIGNOS DE SIMETRIA", "FILA", row);
+  }
   const double p = cm.alfa(row, 4);
   int zero_displacements = 0;
   for (int k = 1; k <= 3; ++k) zero_displacements += cm.alfa(row, k) == 0.0 ? 1 : 0;

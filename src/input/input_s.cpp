@@ -72,7 +72,6 @@ void input_s() {
   read_load_lines(s);
   read_closing_records(s);
   if (cm.hayt == con_terreno) {
-    build_jdom();
     build_nesim_ke();
     build_closure_lists();
   }

@@ -43,38 +43,20 @@ int equations_of_medium(int ktdom) {
   stop_run();
 }
 
-// Block of a node first reached through contour c.  An interface joins the
-// media of its type; the side-1 medium must be one of them.
+// Block of a node first reached through contour c: the unknowns of the
+// media the contour type joins; on an interface the equations of the
+// side-1 medium come first, and that medium must be one of the two.
 node_block block_of_contour(int c) {
-  auto one_sided = [](int au) { return node_block{au, 0, false}; };
   const int t = cm.icon(c);
-  switch (t) {
-    case contorno_p: case libre_p: case fijo_p: return one_sided(4);
-    case contorno_e: case libre_e: case fijo_e: case campo_libre_e: return one_sided(3);
-    case contorno_a: return one_sided(1);
-    case contorno_b: case contorno_bp: return one_sided(2);
-    default: break;
-  }
-  int m1 = 0, m2 = 0;  // the two media of the interface
-  switch (t) {
-    case interfaz_pe_imp: case interfaz_pe_per: m1 = poroelastico; m2 = viscoelastico; break;
-    case interfaz_pp: m1 = m2 = poroelastico; break;
-    case interfaz_ee: m1 = m2 = viscoelastico; break;
-    case interfaz_ea: m1 = viscoelastico; m2 = agua; break;
-    case interfaz_pa: m1 = poroelastico; m2 = agua; break;
-    case interfaz_aa: m1 = m2 = agua; break;
-    case interfaz_ba: m1 = agua; m2 = biescalar; break;
-    case interfaz_bpa: m1 = agua; m2 = bipotencial; break;
-    case interfaz_be: m1 = viscoelastico; m2 = biescalar; break;
-    case interfaz_bpe: m1 = viscoelastico; m2 = bipotencial; break;
-    default: unsupported_side(c, 0);
-  }
+  const contour_media media = media_of_contour_type(t);
+  if (media.first == 0) unsupported_side(c, 0);
+  const int au = equations_of_medium(media.first) + equations_of_medium(media.second);
+  if (media.second == 0) return node_block{au, 0, false};
   const int side1 = cm.ktdom(cm.jdom(c, 1));
   // A scalar-medium interface lists both scalar media as a side-1 medium.
   const bool scalar_ok = (t == interfaz_ba || t == interfaz_be || t == interfaz_bpa || t == interfaz_bpe) &&
                          (side1 == biescalar || side1 == bipotencial);
-  if (side1 != m1 && side1 != m2 && !scalar_ok) unsupported_side(c, side1);
-  const int au = equations_of_medium(m1) + equations_of_medium(m2);
+  if (side1 != media.first && side1 != media.second && !scalar_ok) unsupported_side(c, side1);
   return node_block{au, equations_of_medium(side1), true};
 }
 

@@ -116,12 +116,9 @@ void equivalent_solid(domain_args& d, const biot_waves& bw, double w, arr2<cplx>
   const cplx x = (cp / cs) * (cp / cs);
   d.xnu = (x - 2.0) / (2.0 * (x - 1.0));
   set_xk(xk, i, w / cp, 0.0, w / cs);
-  FILE* f = fort_unit(7);
-  fio::writef(f, "(/,2X,'TIPO DE SOLIDO EQUIVALENTE =',I2)", d.itiposolido);
-  fio::writef(f, "(2X,'CP =',E12.5,',',E12.5,/,2X,'CS =',E12.5,',',E12.5,            /)", cp, cs);
-  fio::writef(f, "(2X,'GE =',E12.5,',',E12.5,/,2X,'XNU=',E12.5,',',E12.5,            /)", d.ge,
-              d.xnu);
-  flush_unit(7);
+  write_unit(7, fio::format("(/,2X,'TIPO DE SOLIDO EQUIVALENTE =',I2)", d.itiposolido) +
+                    fio::format("(2X,'CP =',E12.5,',',E12.5,/,2X,'CS =',E12.5,',',E12.5,            /)", cp, cs) +
+                    fio::format("(2X,'GE =',E12.5,',',E12.5,/,2X,'XNU=',E12.5,',',E12.5,            /)", d.ge, d.xnu));
 }
 
 // Water carrying the undrained compressional wave of the poroelastic data.

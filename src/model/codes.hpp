@@ -64,6 +64,33 @@ constexpr bool icon_defined(int t) {
   }
 }
 
+// The media a contour type joins: the medium of the one domain a boundary
+// bounds (second 0), or the two media of an interface, either of which may
+// lie on side 1; {0, 0} for the closure type and undefined types.
+struct contour_media {
+  int first = 0, second = 0;
+};
+constexpr contour_media media_of_contour_type(int t) {
+  switch (t) {
+    case contorno_p: case libre_p: case fijo_p: return {poroelastico, 0};
+    case contorno_e: case libre_e: case fijo_e: case campo_libre_e: return {viscoelastico, 0};
+    case contorno_a: return {agua, 0};
+    case contorno_b: return {biescalar, 0};
+    case contorno_bp: return {bipotencial, 0};
+    case interfaz_pe_imp: case interfaz_pe_per: return {poroelastico, viscoelastico};
+    case interfaz_pp: return {poroelastico, poroelastico};
+    case interfaz_ee: return {viscoelastico, viscoelastico};
+    case interfaz_ea: return {viscoelastico, agua};
+    case interfaz_pa: return {poroelastico, agua};
+    case interfaz_aa: return {agua, agua};
+    case interfaz_ba: return {biescalar, agua};
+    case interfaz_be: return {biescalar, viscoelastico};
+    case interfaz_bpa: return {bipotencial, agua};
+    case interfaz_bpe: return {bipotencial, viscoelastico};
+    default: return {};
+  }
+}
+
 // Boundary-condition code of a contour component (kode).
 inline constexpr int desplazamiento = 0;
 inline constexpr int traccion = 1;

@@ -145,6 +145,12 @@ void put_line(FILE* f, const std::string& text) {
   if (f == stdout) std::fflush(f);
 }
 
+int put_text(FILE* f, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), f) == text.size()) return 0;
+  const int err = errno;
+  return err != 0 ? err : EIO;
+}
+
 // ----------------------------------------------------- edit descriptors
 
 std::string edit_I(long long v, int w, int m) {

@@ -75,6 +75,12 @@ class line {
 // call, so that lines printed by several threads never interleave.
 void put_line(FILE* f, const std::string& text);
 
+// Writes `text` to `f` whole.  Returns 0, or the error number the system
+// gave for the write that failed, taken at once: the next record, the
+// arithmetic between two records or the closing of the file may change
+// errno before the failure is reported.
+int put_text(FILE* f, std::string_view text);
+
 template <class... T>
 std::string record(const T&... items) {
   line l;
@@ -134,10 +140,10 @@ std::string format(std::string_view fmt, const T&... items) {
   (l.add(items), ...);
   return format_items(fmt, l);
 }
+// Returns as put_text.
 template <class... T>
-void writef(FILE* f, std::string_view fmt, const T&... items) {
-  std::string s = format(fmt, items...);
-  std::fwrite(s.data(), 1, s.size(), f);
+int writef(FILE* f, std::string_view fmt, const T&... items) {
+  return put_text(f, format(fmt, items...));
 }
 template <class... T>
 void printf(std::string_view fmt, const T&... items) {
@@ -151,10 +157,10 @@ std::string format_result(std::string_view fmt, const T&... items) {
   (l.add(items), ...);
   return format_items(fmt, l, overflow::readable);
 }
+// Returns as put_text.
 template <class... T>
-void write_result(FILE* f, std::string_view fmt, const T&... items) {
-  std::string s = format_result(fmt, items...);
-  std::fwrite(s.data(), 1, s.size(), f);
+int write_result(FILE* f, std::string_view fmt, const T&... items) {
+  return put_text(f, format_result(fmt, items...));
 }
 
 // Single edit descriptors, for code and tests that need one field.

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "model/fio.hpp"
 #include "model/stop.hpp"
 
 namespace zk {
@@ -28,10 +29,12 @@ FILE* fort_unit(int number) {
   return f;
 }
 
-void flush_unit(int number) {
+void write_unit(int number, std::string_view text) {
   FILE* f = fort_unit(number);
-  errno = 0;
-  if (std::fflush(f) != 0 || std::ferror(f)) stop_file_error("write", unit_name(number), errno);
+  require_written(fio::put_text(f, text), unit_name(number));
+  if (std::fflush(f) == 0) return;
+  const int err = errno;
+  stop_file_error("write", unit_name(number), err);
 }
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 namespace zk {
 
@@ -14,9 +15,10 @@ namespace zk {
 // error stream and exit status 1.
 FILE* fort_unit(int number);
 
-// Hands what was written to file `number` to the system.  A write that
-// failed (a full device, say) ends the run with a message naming the file
-// on the error stream and exit status 1, like every other result file.
-void flush_unit(int number);
+// Writes `text` to file `number` and hands it to the system at once.  A
+// write that fails (a full device, say) ends the run with a message naming
+// the file and the reason on the error stream and exit status 1, like
+// every other result file.
+void write_unit(int number, std::string_view text);
 
 }  // namespace zk

@@ -73,6 +73,16 @@ run_stop stop_of_exception(std::exception_ptr e) {
               kExitError});
 }
 
+void require_written(int err, std::string_view name) {
+  if (err != 0) stop_file_error("write", name, err);
+}
+
+void close_written(FILE* f, std::string_view name) {
+  if (std::fclose(f) == 0) return;
+  const int err = errno;
+  stop_file_error("write", name, err);
+}
+
 [[noreturn]] void alloc_overflow() {
   raise_stop({{}, "Integer overflow when calculating the amount of memory to allocate\n", kExitError});
 }

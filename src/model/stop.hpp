@@ -14,6 +14,7 @@
 // `stop_run(lines)` instead of printing them first.
 #pragma once
 
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ run_stop stop_of_exception(std::exception_ptr e);
 // '<name>': <reason>" on the error stream (the reason the system gives for
 // error number err), status 1.
 [[noreturn]] void stop_file_error(std::string_view what, std::string_view name, int err);
+// The same for a write to file `name` that failed with error number err, as
+// the writer returned it at the failure (fio::put_text); 0 does nothing.
+void require_written(int err, std::string_view name);
+// Closes file `name`; the write of its last buffered records, made on
+// closing, may fail too and then stops the run in the same way.
+void close_written(FILE* f, std::string_view name);
 
 // While an object of this class lives, the stops raised on the thread that
 // created it are thrown instead of ending the process.

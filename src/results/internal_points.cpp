@@ -338,14 +338,14 @@ void obtenerpi(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3,
       // A point on the boundary or at the point source may have no finite
       // displacement; it must not reach the file as one.
       if (!finite(u)) {
-        close_result_file(f, name);
+        close_written(f, name);
         stop_text("NON-FINITE DISPLACEMENT AT INTERNAL POINT " + std::to_string(p));
       }
-      fio::write_result(f, "(I6,2EN27.16E3,1X,I6,1X,I6,9(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, p, idom, P[0], P[1],
-                  P[2], u(1), u(2), u(3));
+      write_record(f, name, "(I6,2EN27.16E3,1X,I6,1X,I6,9(1X,EN27.16E3))", ifr, cm.ao(ifr), cm.frre, p, idom, P[0],
+                   P[1], P[2], u(1), u(2), u(3));
     }
   }
-  close_result_file(f, name);
+  close_written(f, name);
   cm.su.release();
   cm.st.release();
 }

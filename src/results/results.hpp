@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
+#include "model/stop.hpp"
 
 namespace zk {
 
@@ -68,10 +70,15 @@ void rigidez(const arr1<cplx>& u1, const arr1<cplx>& u2, const arr1<cplx>& u3, c
 // suffix (at most 4096 characters), or the fixed name without an input file.
 std::string result_file_name(std::string_view suffix, std::string_view fixed_name);
 // Opens a result file: created (replacing an old one) at the first frequency,
-// appended to at later ones.  Failure ends the run naming the file.
+// appended to at later ones.  Failure ends the run naming the file.  It is
+// closed with close_written.
 FILE* open_result_file(const std::string& name, int ifr);
-// Closes it; a failed write ends the run naming the file.
-void close_result_file(FILE* f, const std::string& name);
+// One record of the result file `name`: a write that fails ends the run
+// naming the file and the reason the system gave for that write.
+template <class... T>
+void write_record(FILE* f, const std::string& name, std::string_view fmt, const T&... items) {
+  require_written(fio::write_result(f, fmt, items...), name);
+}
 
 void write_node_results(int ifr, const nodal_results& r);        // ".sn.txt"
 void write_pile_head_results(int ifr, const pile_end_forces& p);  // ".imp.txt"

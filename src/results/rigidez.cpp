@@ -81,9 +81,8 @@ cplx reciprocal(cplx k) {
 // One record of impedance file `unit`, handed to the system at once.
 void write_impedance(int unit, double a0, cplx k) {
   const cplx inv = reciprocal(k);
-  fio::write_result(fort_unit(unit), "(1X,F8.6,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7)", a0, k.real(),
-                    k.imag(), inv.real(), inv.imag(), std::hypot(inv.real(), inv.imag()));
-  flush_unit(unit);
+  write_unit(unit, fio::format_result("(1X,F8.6,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7,1X,E15.7)", a0, k.real(),
+                                      k.imag(), inv.real(), inv.imag(), std::hypot(inv.real(), inv.imag())));
 }
 
 }  // namespace

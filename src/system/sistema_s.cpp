@@ -34,9 +34,8 @@ void write_incident_record(const farray<cplx, 2>& ui) {
   errno = 0;
   FILE* f = std::fopen(name, "w");
   if (!f) stop_file_error("open", name, errno);
-  fio::write_result(f, "(7E18.5)", cm.fr, v[0], v[1], v[2]);
-  const bool failed = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || failed) stop_file_error("write", name, errno);
+  require_written(fio::write_result(f, "(7E18.5)", cm.fr, v[0], v[1], v[2]), name);
+  close_written(f, name);
 }
 
 // Whether the frequency and the displacements and tractions of the incident

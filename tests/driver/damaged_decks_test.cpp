@@ -221,6 +221,37 @@ TEST(DamagedDeck, FrequencyScaleAndMediumConstantsAreRefusedAtInput) {
   }
 }
 
+// A point source under a free surface of two contours, the second of the
+// given type, in one viscoelastic domain.
+std::string point_source_deck(int second_contour_type) {
+  test::mesh_t mesh = test::flat_square(2.0, 2);
+  mesh.contour_ranges = {{1, 2}, {3, 4}};
+  test::model_desc m;
+  m.a0 = {0.5};
+  m.media = test::solid_media(1.0, 0.25, 0.05, 1.0);
+  m.domains = {{2, 1}};  // the second contour numbered first
+  m.contour_types = {22, second_contour_type};
+  m.output_nodes = {1};
+  m.load_lines = "3\n";
+  m.loads = "0 0 -1\n(0,0)\n(0,0)\n(1,0)\n";
+  return test::model_input(mesh, m);
+}
+
+TEST(DamagedDeck, PoroelasticTypeOnAViscoelasticDomainIsRefusedBeforeTheAssembly) {
+  // Four unknowns per node against the three equations of the domain once
+  // wrote a row past the end of the system.
+  for (int type : {21, 31}) {
+    const damaged_run d = run_deck("point_source_" + std::to_string(type), point_source_deck(type));
+    SCOPED_TRACE(type);
+    EXPECT_EQ(d.r.status, 1);  // a signal gives 128 + its number
+    EXPECT_EQ(d.r.err, "");
+    EXPECT_EQ(test::lines_of(d.r.out).back(),
+              " ERROR EN FICHERO DE ENTRADA, TIPO DE CONTORNO: CONTORNO =" + I11(2) + " ICON =" + I11(type) +
+                  " NO ADMITE EL MEDIO VISCOELASTICO DEL DOMINIO" + I11(1));
+    EXPECT_EQ(d.r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+  }
+}
+
 // ------------------------------------------------- files that cannot be written
 
 std::string disk_deck(int problem_type) {
@@ -244,6 +275,20 @@ TEST(DamagedDeck, FullDeviceUnderAnImpedanceFileStopsTheRunNamingIt) {
     // The stop comes at the first frequency.
     EXPECT_EQ(count_of(r.out, " FRECUENCIA NO.:"), 1);
   }
+}
+
+TEST(DamagedDeck, FullDeviceUnderANodeFileNamesTheReason) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // Seven node records of 600 characters: the seventh overflows a stream
+  // buffer of 4096, its write fails and leaves the buffer empty, so that
+  // closing the file succeeds: the reason is that of the failed write.
+  const std::string dir = test::scratch_dir("full_node_file");
+  const std::string no_output = "\n0                                        no output nodes";
+  std::ofstream(dir + "/disk.dat") << damaged(disk_deck(1), no_output, "\n7\n1\n2\n3\n4\n5\n6\n7");
+  std::filesystem::create_symlink("/dev/full", dir + "/disk.dat.sn.txt");
+  const auto r = test::run_solver({"-f", "disk.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Cannot write file 'disk.dat.sn.txt': No space left on device\n");
 }
 
 TEST(DamagedDeck, FullDeviceUnderTheTimeLogIsReportedOnceAndTheRunGoesOn) {

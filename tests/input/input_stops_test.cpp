@@ -79,13 +79,15 @@ TEST(InputStops, GroundRecordsOutsideTheirRanges) {
 
 // A row of symmetry signs is all zero (no plane of symmetry) or gives a
 // sign to every unknown the media carry; a row that cancels some of them
-// in the mirror image describes no symmetry and is refused.
+// in the mirror image, or scales them by anything but 1 or -1, describes
+// no symmetry and is refused.
 TEST(InputStops, SymmetrySignsThatDescribeNoSymmetry) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string row1 = kErr + "SIGNOS DE SIMETRIA: FILA =           1";
   const std::string row2 = kErr + "SIGNOS DE SIMETRIA: FILA =           2";
   const std::string solid = base_file(), water = data("water_triangle.dat");
-  const std::string fields = replace_line(data("poro_quad.dat"), 3, "1 4");  // two coupled scalar fields
+  // Two coupled scalar fields, bounded by their own boundary type.
+  const std::string fields = replace_line(replace_line(data("poro_quad.dat"), 20, "1 14"), 3, "1 4");
   struct row_case {
     const std::string* deck;
     int line;  // of row 1 (mirror in y = 0) or row 2 (mirror in x = 0)
@@ -101,6 +103,10 @@ TEST(InputStops, SymmetrySignsThatDescribeNoSymmetry) {
       {&water, 24, "1.0 1.0 1.0 0.0", &row2},    // water without its pressure sign
       {&water, 24, "0.0 0.0 0.0 1.0", nullptr},  // water needs only the pressure sign
       {&fields, 25, "1.0 -1.0 1.0 0.0", &row1},  // the fields' sign cancelled
+      {&solid, 19, "0.5 -1.0 1.0 1.0", &row1},
+      {&solid, 20, "-1.0 2.0 1.0 1.0", &row2},
+      {&solid, 19, "1.0 -1.0 1e-300 1.0", &row1},
+      {&solid, 20, "-1.0 1.0 1.0 nan", &row2},   // the pressure sign of a model of solids
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
