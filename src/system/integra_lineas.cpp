@@ -107,6 +107,28 @@ double distance_to_node(const line_work& w, int k, const double xp[3]) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// Sign that the element's coordinate (x or y) takes in its current image.
+double image_sign(const double placed[3], const farray<double, 1>& own, int ni) {
+  for (int k = 0; k < 3; ++k)
+    if (own(ni + k) != 0.0) return placed[k] == own(ni + k) ? 1.0 : -1.0;
+  return 1.0;
+}
+
+// The mean across the pile's section at a point of the element's axis, as
+// placed in the current image.  The cross-section axes of an inclined pile
+// are mirrored with it, so that the four points stay one radius from the
+// mirrored axis; a vertical pile's cross is its own mirror image.
+void mean_across_section(const line_loop& p, line_work& w, const double at[3]) {
+  if (!cm.inclinedpile(w.il) || w.isim == 1) {
+    intufi_int(p.idom, w.xe, w.ye, w.ze, at, w.gli, w.il);
+    return;
+  }
+  const double sx = image_sign(w.xe, cm.x, w.ni), sy = image_sign(w.ye, cm.y, w.ni);
+  const double e1[3] = {sx * cm.ldt(1, 1, w.il), sy * cm.ldt(1, 2, w.il), cm.ldt(1, 3, w.il)};
+  const double e2[3] = {sx * cm.ldt(2, 1, w.il), sy * cm.ldt(2, 2, w.il), cm.ldt(2, 3, w.il)};
+  section_mean(p.idom, w.xe, w.ye, w.ze, at, cm.ep(w.il), e1, e2, w.gli);
+}
+
 // A boundary point inside the pile's section (a surface node around a head
 // at grade, a node of a mesh that the pile crosses) or inside the cylinder
 // that continues the pile beyond its ends (the ground above a buried head)
@@ -120,7 +142,7 @@ double distance_to_node(const line_work& w, int k, const double xp[3]) {
 void integrate_for_boundary_point(const line_loop& p, line_work& w, const double xp[3]) {
   double on_axis[3];
   if (in_pile_section(w.xe, w.ye, w.ze, cm.ep(w.il), xp, on_axis))
-    intufi_int(p.idom, w.xe, w.ye, w.ze, on_axis, w.gli, w.il);
+    mean_across_section(p, w, on_axis);
   else if (distance_to_node(w, 0, xp) <= kTolAxis || distance_to_node(w, 2, xp) <= kTolAxis)
     intufi_int(p.idom, w.xe, w.ye, w.ze, xp, w.gli, w.il);
   else

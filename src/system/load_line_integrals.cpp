@@ -40,10 +40,6 @@ double telles_parameter(double dnorm) {
   return 1.0;
 }
 
-}  // namespace
-
-namespace {
-
 // A point seen along the chord of an element (xe, ye, ze: its nodes as
 // placed) from its first node: the chord's length and unit vector, the
 // point's distance s along it and its offset perp from the chord's line.
@@ -149,25 +145,28 @@ void intufi_ext(int idom, const double xe[3], const double ye[3], const double z
   }
 }
 
-void intufi_int(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
-                gli_block& gli, int il) {
+void section_mean(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
+                  double radius, const double e1[3], const double e2[3], gli_block& gli) {
   gli.zero();
-  const double rho = cm.ep(il);
-  // Local axes of the pile: local = R global, R = ldt(1:3, 1:3, il), so the
-  // offset rho along local axis a is rho times row a of R in global axes.
-  const double local[4][3] = {{rho, 0, 0}, {0, rho, 0}, {-rho, 0, 0}, {0, -rho, 0}};
+  const double* axis[4] = {e1, e2, e1, e2};
+  const double sign[4] = {radius, radius, -radius, -radius};
   gli_block part;
-  for (const auto& v : local) {
+  for (int k = 0; k < 4; ++k) {
     double xq[3];
-    for (int i = 1; i <= 3; ++i) {
-      double o = 0.0;
-      for (int j = 1; j <= 3; ++j) o += cm.ldt(j, i, il) * v[j - 1];
-      xq[i - 1] = xp[i - 1] + o;
-    }
+    for (int i = 0; i < 3; ++i) xq[i] = xp[i] + sign[k] * axis[k][i];
     intufi_ext(idom, xe, ye, ze, xq, part);
     for (int i = 0; i < 48; ++i) gli.v[i] += part.v[i];
   }
   for (int i = 0; i < 48; ++i) gli.v[i] *= 0.25;
+}
+
+void intufi_int(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
+                gli_block& gli, int il) {
+  // Local axes of the pile: local = R global, R = ldt(1:3, 1:3, il), so the
+  // local x and y axes are rows 1 and 2 of R in global axes.
+  const double e1[3] = {cm.ldt(1, 1, il), cm.ldt(1, 2, il), cm.ldt(1, 3, il)};
+  const double e2[3] = {cm.ldt(2, 1, il), cm.ldt(2, 2, il), cm.ldt(2, 3, il)};
+  section_mean(idom, xe, ye, ze, xp, cm.ep(il), e1, e2, gli);
 }
 
 }  // namespace zk

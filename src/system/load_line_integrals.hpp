@@ -34,6 +34,12 @@ void intufi_ext(int idom, const double xe[3], const double ye[3], const double z
 void intufi_int(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
                 gli_block& gli, int il);
 
+// The same mean across a section of the given radius whose two axes e1,
+// e2 (unit vectors normal to the pile's axis, normal to each other) are
+// given: in the order +e1, +e2, -e1, -e2.
+void section_mean(int idom, const double xe[3], const double ye[3], const double ze[3], const double xp[3],
+                  double radius, const double e1[3], const double e2[3], gli_block& gli);
+
 // Foot of the perpendicular from xp to the axis of the element (xe, ye,
 // ze: its three nodes as placed), the straight line through nodes 1 and 3
 // extended beyond them, when xp lies closer to that axis than the pile

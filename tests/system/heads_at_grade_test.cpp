@@ -239,9 +239,11 @@ test::mesh_t graded_about(double c, double h, double side) {
 // sway (Fx, and the vertical force Fz the sway induces) change with the
 // position as those of the same pile 0.1 d below the surface change over
 // the same moves (the buried head is far enough from the surface elements
-// for any position).  Were the surface node inside the pile's section to
-// see the plain line integral, a head 0.003 d from the node would be off
-// by 8% in Fx and by a factor of five in Fz.
+// for any position).  The moves stay within 0.1 d, where the forces change
+// with the position by a few percent and the change adds to the small
+// difference between the two depths.  Were the surface node inside the
+// pile's section to see the plain line integral, a head 0.003 d from the
+// node would be off by 9% in Fx and by a factor of five in Fz.
 TEST(HeadsAtGrade, HeadForcesFollowTheHeadsPositionAmongTheSurfaceElements) {
   quadrant q;
   q.mesh = graded_about(2.5, 0.83, 10.0);

@@ -351,6 +351,38 @@ TEST(IntufiInt, InclinedPileGivesTheRotatedIntegrals) {
   }
 }
 
+// The mirror image of an inclined pile in x = 0 sees the mirrored point as
+// the pile sees the point: every entry of the block mirrored (x components
+// change sign), provided the four points across the section are mirrored
+// with the pile.  The pile's own cross-section axes, unmirrored, would
+// put two of them closer to the mirrored axis than the radius.
+TEST(SectionMean, InclinedPileInItsMirrorImageSeesTheMirroredPoint) {
+  solid_domain(cplx(1.1, -0.022), cplx(2.0, -0.04));
+  const vec d = unit({0.35, 0.1, 1.0});
+  const vec e1 = unit(cross({0, 1, 0}, d)), e2 = cross(d, e1);
+  const double R[3][3] = {{e1[0], e1[1], e1[2]}, {e2[0], e2[1], e2[2]}, {d[0], d[1], d[2]}};
+  pile_axes(0.3, R);
+  auto mirror = [](vec v) { return vec{-v[0], v[1], v[2]}; };
+  const vec a = {1.0, 0.5, -4.0}, b = add(a, d, 1.5), xp = add(add(a, d, 1.7), e2, 0.1);
+  gli_block own, image;
+  section_mean(1, element(a, b).xe, element(a, b).ye, element(a, b).ze, xp.data(), 0.3, e1.data(), e2.data(), own);
+  const element m(mirror(a), mirror(b));
+  section_mean(1, m.xe, m.ye, m.ze, mirror(xp).data(), 0.3, mirror(e1).data(), mirror(e2).data(), image);
+  const double sign[3] = {-1, 1, 1};
+  double err = 0, scale = 0;
+  for (int k = 1; k <= 3; ++k)
+    for (int r = 1; r <= 3; ++r)
+      for (int s = 1; s <= 3; ++s) {
+        err = std::max(err, std::abs(image(r, s, k) - sign[r - 1] * sign[s - 1] * own(r, s, k)));
+        scale = std::max(scale, std::abs(own(r, s, k)));
+      }
+  EXPECT_LT(err, 1e-12 * scale);
+  // intufi_int takes the pile's own axes: right for the pile, not for its
+  // mirror image.
+  EXPECT_LT(std::abs(interior(element(a, b), xp)(1, 1, 2) - own(1, 1, 2)), 1e-14 * scale);
+  EXPECT_GT(std::abs(interior(m, mirror(xp))(1, 1, 2) - image(1, 1, 2)), 1e-3 * scale);
+}
+
 // A point lies on an element's axis when it is on the chord (within the
 // single-precision 1e-6 in every component) between the end nodes, ends
 // included; for a vertical element that is |x - x1|, |y - y1| < 1e-6 and
