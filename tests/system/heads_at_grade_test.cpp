@@ -10,7 +10,8 @@
 // the pile as an elastic cylinder of its true radius, a domain of its own
 // joined to the soil by welded interfaces on its shaft and base, its top
 // face moved rigidly (a multi-domain boundary-element model without load
-// lines, converged to 0.1% between meshes of 6,000 and 9,000 equations).
+// lines, converged to 0.1% between meshes of 6,000 and 9,000 equations),
+// its free surface meshed out to 20 d as here.
 // A line model of an Euler beam lies up to 2% above it: it leaves out the
 // shear deformation of the pile's section.
 #include <gtest/gtest.h>
