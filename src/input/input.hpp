@@ -6,6 +6,11 @@
 //  vector_datos writes the unit rigid-body motion of an impedance run as the
 //               prescribed values of the foundation contours.
 //  computetransformationmatrix  builds the rotation matrices of the piles.
+//  check_shared_nodes  stops the run (status 1) at a node shared by contours
+//               whose elements would write it other unknowns than it has,
+//               or whose domains would write its equations in rows that
+//               are not their own; the main program calls it right after
+//               input_s, before the numbering.
 //  mapeonew_s   numbers the unknowns (columns) and equations (rows) of the
 //               system and sets its order ngdl.
 #pragma once
@@ -15,6 +20,7 @@ namespace zk {
 void input_s();
 void vector_datos();
 void computetransformationmatrix();
+void check_shared_nodes();
 void mapeonew_s();
 
 }  // namespace zk

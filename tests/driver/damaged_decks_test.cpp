@@ -252,6 +252,78 @@ TEST(DamagedDeck, PoroelasticTypeOnAViscoelasticDomainIsRefusedBeforeTheAssembly
   }
 }
 
+// ------------------------------------------------- nodes shared by contours
+
+// Two triangles: element 1 (nodes 1 to 6, contour 1) and element 2 (nodes
+// 2 7 3 8 9 5, contour 2, an interface of domains 1 and 2 unless typed
+// otherwise) share nodes 2, 3 and 5.  The domain records, the contour
+// types (with the boundary values of a type 12) and the moved collocation
+// points as given.
+std::string two_triangle_deck(const std::string& domain1, const std::string& domain2, int type1, int type2 = 7,
+                              const std::string& values = "", const std::string& moved = "0") {
+  std::string deck = test::read_file(std::string(ZELKORA_SOURCE_DIR) + "/tests/input/data/interface_two_domains.dat");
+  deck = damaged(deck, "\n1 2 1 2\n2 1 -2\n1 22\n2 7\n",
+                 "\n" + domain1 + "\n" + domain2 + "\n1 " + std::to_string(type1) + "\n2 " + std::to_string(type2) + "\n" +
+                     values);
+  return damaged(deck, "-1.0 1.0 1.0 1.0\n0\n", "-1.0 1.0 1.0 1.0\n" + moved + "\n");
+}
+
+TEST(DamagedDeck, SharedNodeIsRefusedWhereAContourWritesOtherUnknownsOrADomainOtherRows) {
+  // The node's block is laid out by the contour the domains' lists reach
+  // first; each element writes it by its own contour's type, each domain
+  // its equations by the side of the contour it collocates through.
+  const std::string head = " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + I11(2) + " CONTORNO =";
+  auto contours = [&](int c0, int t0, int c, int t) {
+    return head + I11(c0) + " ICON =" + I11(t0) + " Y CONTORNO =" + I11(c) + " ICON =" + I11(t);
+  };
+  const std::string unknowns = " NO LE DAN LAS MISMAS INCOGNITAS", rows = " NO LE DAN FILAS PROPIAS AL DOMINIO" + I11(2);
+  struct shared_case {
+    const char* name;
+    std::string deck;
+    std::string message;  // empty: accepted, the run ends normally
+  } cases[] = {
+      // The free surface numbers the nodes with their displacements, the
+      // interface writes six unknowns (a stop inside the assembly once).
+      {"free_surface_first", two_triangle_deck("1 2 1 2", "2 1 -2", 22), contours(1, 22, 2, 7) + unknowns},
+      // The interface first: a free surface, or a boundary whose tractions
+      // are all given, writes the displacements that begin the block; a
+      // given displacement or a fixed boundary writes tractions there
+      // (these two ran to their end).
+      {"interface_first", two_triangle_deck("1 2 2 1", "2 1 -2", 22), ""},
+      {"tractions_given", two_triangle_deck("1 2 2 1", "2 1 -2", 12, 7, "1 1 (0,0)\n1 1 (0,0)\n1 1 (0,0)\n"), ""},
+      {"displacement_given", two_triangle_deck("1 2 2 1", "2 1 -2", 12, 7, "1 1 (0,0)\n1 0 (0,0)\n1 1 (0,0)\n"),
+       contours(2, 7, 1, 12) + unknowns},
+      {"fixed", two_triangle_deck("1 2 2 1", "2 1 -2", 32), contours(2, 7, 1, 32) + unknowns},
+      // The free surface bounds domain 2: the contour it lists first gives
+      // the side of its rows (a singular system once).
+      {"domain_2_surface_first", two_triangle_deck("1 1 2", "2 2 1 -2", 22), contours(2, 7, 1, 22) + rows},
+      {"domain_2_interface_first", two_triangle_deck("1 1 2", "2 2 -2 1", 22), ""},
+      // Two domains that meet without an interface write the node's
+      // equations into the same rows (ran to its end); two boundaries of
+      // one domain give it the same unknowns, each by its own condition.
+      {"two_domains_no_interface", two_triangle_deck("1 1 1", "2 1 2", 22, 22), contours(1, 22, 2, 22) + rows},
+      {"one_domain", two_triangle_deck("1 2 1 2", "2 0", 12, 22, "1 0 (0,0)\n1 0 (0,0)\n1 0 (0,0)\n"), ""},
+      // Node 2 collocated inside element 1, which domain 2 does not bound:
+      // domain 2 writes no equation there (a singular system once); inside
+      // the interface element, both domains do.
+      {"moved_out_of_domain_2", two_triangle_deck("1 2 2 1", "2 1 -2", 22, 7, "", "1\n2 1"),
+       head + I11(2) + " ICON =" + I11(7) + " SIN ECUACIONES DEL DOMINIO" + I11(2)},
+      {"moved_into_the_interface", two_triangle_deck("1 2 2 1", "2 1 -2", 22, 7, "", "1\n2 2"), ""},
+  };
+  for (const shared_case& c : cases) {
+    const damaged_run d = run_deck(std::string("shared_") + c.name, c.deck);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(d.r.err, "");
+    if (c.message.empty()) {
+      EXPECT_EQ(d.r.status, 0);
+      continue;
+    }
+    EXPECT_EQ(d.r.status, 1);
+    EXPECT_EQ(test::lines_of(d.r.out).back(), c.message);
+    EXPECT_EQ(d.r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+  }
+}
+
 // ------------------------------------------------- files that cannot be written
 
 std::string disk_deck(int problem_type) {

@@ -12,6 +12,9 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "system/run_files.hpp"
 
@@ -219,6 +222,113 @@ TEST(IncidentWaveRuns, LayerOverAHalfSpaceMovesWithTheLayeredFreeField) {
       }
     }
     EXPECT_LT(worst, 1e-8) << type << (free_field_base ? " over a free-field base" : " over a half-space");
+  }
+}
+
+// A hemispherical inclusion of radius a flush with the ground surface, of
+// the soil's own material, both domains hit by one vertical SH wave whose
+// surface motion is 1: the ground moves with the free field, u_y =
+// cos(ks z), on the inclusion's top, the surface around it and the bowl
+// between them.  Contour 1 is the inclusion's top (a quarter disk), 2 the
+// surface around it, 3 the bowl: the interface, its normals pointing into
+// the soil.  With double nodes every contour has its own nodes on the rim;
+// with single nodes the three share them, and a rim node carries the
+// unknowns of the contour that the domains' lists reach first.
+struct flush_inclusion {
+  test::mesh_t mesh;
+  test::model_desc desc;
+  flush_inclusion(bool single_rim, std::vector<std::vector<int>> domains) {
+    mesh = test::disk_on_halfspace(1.0, 4.0, 1, 3, !single_rim);
+    const test::mesh_t bowl = test::hemisphere_quarter(1.0, 0.0, 1);
+    auto disk_node_at = [&](const test::node_t& p) {
+      for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
+        if (std::hypot(mesh.nodes[k].x - p.x, mesh.nodes[k].y - p.y, mesh.nodes[k].z - p.z) < 1e-9)
+          return static_cast<int>(k) + 1;
+      return 0;
+    };
+    std::vector<int> id;
+    for (const auto& p : bowl.nodes)
+      id.push_back(single_rim && p.z == 0.0 ? disk_node_at(p) : mesh.add_node(p.x, p.y, p.z));
+    const int first = static_cast<int>(mesh.elements.size()) + 1;
+    for (auto e : bowl.elements) {
+      for (int& k : e) k = id[static_cast<std::size_t>(k - 1)];
+      mesh.elements.push_back(e);
+    }
+    mesh.contour_ranges.push_back({first, static_cast<int>(mesh.elements.size())});
+    const test::solid_domain soil{1.0, 0.25, 0.05, 1.0, "1 SH 0.0 1\n"};
+    desc.a0 = {0.5};
+    desc.media = test::solid_media({soil, soil});
+    desc.domains = std::move(domains);
+    desc.contour_types = {22, 22, 7};
+    desc.alfa = test::impedance_signs(2);
+    desc.strata = "2\n1 2\n";  // the inclusion as a stratum of no thickness: the same field
+    desc.all_output_nodes = true;
+  }
+  // The first element of contour c that holds node n.
+  int element_of(int c, int n) const {
+    const auto [a, b] = mesh.contour_ranges[static_cast<std::size_t>(c - 1)];
+    for (int e = a; e <= b; ++e)
+      for (int k : mesh.elements[static_cast<std::size_t>(e - 1)])
+        if (k == n) return e;
+    return 0;
+  }
+};
+
+TEST(IncidentWaveRuns, InclusionOfTheSoilsMaterialMovesWithTheFreeFieldOrIsRefused) {
+  const elastic_medium soil{1.0, 0.25, 0.05, 1.0};
+  const cplx ks = soil.ks(0.5);
+  auto worst_error = [&](const flush_inclusion& m, const std::string& name) {
+    const auto v = test::run_model(m.mesh, m.desc, name);
+    EXPECT_EQ(v.size(), m.mesh.nodes.size()) << name;
+    double worst = 0;
+    for (const auto& [n, r] : v)
+      for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(r.u[k] - (k == 1 ? std::cos(ks * r.z) : 0.0)));
+    return worst;
+  };
+  // Sound: every contour with its own rim nodes, or single rim nodes whose
+  // unknowns are those of the interface (the displacements first, which
+  // the two free surfaces use) and whose equations each domain writes
+  // through the interface, on its own side.
+  EXPECT_LT(worst_error(flush_inclusion(false, {{2, -3}, {1, 3}}), "inclusion_double"), 1e-4);
+  EXPECT_LT(worst_error(flush_inclusion(true, {{-3, 2}, {3, 1}}), "inclusion_single"), 1e-4);
+
+  // Refused before the numbering: the soil's surface numbers the rim nodes
+  // with its three displacements, where the bowl writes six unknowns (the
+  // rim collocated inside the surface elements, this once ran to its end
+  // 6% off the free field); or the inclusion collocates them through its
+  // top, in the rows of the soil's equations.
+  auto item = [](int v) {  // a free-format integer: a blank, then the value right-aligned in 11
+    const std::string d = std::to_string(v);
+    return " " + std::string(11 - d.size(), ' ') + d;
+  };
+  auto message = [&](int c0, int t0, int c, int t, const std::string& reason) {
+    return " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(11) + " CONTORNO =" + item(c0) + " ICON =" +
+           item(t0) + " Y CONTORNO =" + item(c) + " ICON =" + item(t) + " " + reason;
+  };
+  struct refused_case {
+    std::vector<std::vector<int>> domains;
+    bool moved;
+    std::string message;
+  } cases[] = {
+      {{{2, -3}, {1, 3}}, true, message(2, 22, 3, 7, "NO LE DAN LAS MISMAS INCOGNITAS")},
+      {{{-3, 2}, {1, 3}}, false, message(3, 7, 1, 22, "NO LE DAN FILAS PROPIAS AL DOMINIO" + item(2))},
+  };
+  for (const auto& c : cases) {
+    flush_inclusion m(true, c.domains);
+    if (c.moved)
+      for (std::size_t k = 0; k < m.mesh.nodes.size(); ++k) {
+        const test::node_t p = m.mesh.nodes[k];
+        if (p.z != 0.0 || std::abs(std::hypot(p.x, p.y) - 1.0) > 1e-9) continue;
+        const int n = static_cast<int>(k) + 1;
+        for (int contour : {2, 1}) m.desc.moved_points.push_back({n, m.element_of(contour, n)});
+      }
+    const std::string dir = test::scratch_dir("inclusion_refused");
+    std::ofstream(dir + "/model.dat") << test::model_input(m.mesh, m.desc);
+    const auto r = test::run_solver({"-f", "model.dat"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::lines_of(r.out).back(), c.message);
+    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
   }
 }
 

@@ -302,6 +302,8 @@ struct model_desc {
   // (types 11 to 15); empty for the other types.
   std::vector<std::vector<std::pair<int, std::complex<double>>>> contour_values;
   std::array<std::array<double, 4>, 2> alfa = impedance_signs(1);
+  // (node, element): the node is collocated inside the element.
+  std::vector<std::pair<int, int>> moved_points;
   std::string strata;             // strata records, present with an incident wave
   std::string problem = "0\n";    // problem type, with the impedance records when above 0
   bool all_output_nodes = false;  // output node count -1: every mesh node
@@ -385,7 +387,8 @@ inline std::string model_input(const mesh_t& mesh, const model_desc& m) {
     if (c < m.contour_values.size())
       for (const auto& [code, v] : m.contour_values[c]) f << c + 1 << " " << code << " (" << v.real() << ", " << v.imag() << ")\n";
   for (const auto& row : m.alfa) f << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << "\n";
-  f << "0\n";  // moved collocation points
+  f << m.moved_points.size() << "\n";
+  for (const auto& [node, element] : m.moved_points) f << node << " " << element << "\n";
   f << m.strata << m.problem;
   f << m.load_lines;
   if (m.all_output_nodes) {
