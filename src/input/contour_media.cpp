@@ -127,20 +127,6 @@ bool same_unknowns(int c0, int c) {
   stop_run();
 }
 
-// The contours the domains list, each once, in the order the numbering
-// visits them.
-std::vector<int> numbering_order() {
-  std::vector<int> order;
-  std::vector<char> visited(static_cast<std::size_t>(cm.ncmax) + 1, 0);
-  for (int d = 1; d <= cm.ndom; ++d)
-    for (int m = 1; m <= cm.ncon(d); ++m) {
-      const int c = std::abs(cm.kcon(m, d));
-      if (!visited[c]) order.push_back(c);
-      visited[c] = 1;
-    }
-  return order;
-}
-
 // The contour of each node's block: the first in the numbering's order
 // that holds the node.
 std::vector<int> numbering_contours(const std::vector<int>& order) {
@@ -172,14 +158,9 @@ void check_shared_columns(const std::vector<int>& order, const std::vector<int>&
 // that holds it (0: the domain collocates the node nowhere).
 std::vector<int> collocation_contours(int d, const std::vector<char>& moved, const std::vector<char>& flagged) {
   std::vector<int> kcc(static_cast<std::size_t>(cm.nnmax) + 1, 0);
-  for (int m = 1; m <= cm.ncon(d); ++m) {
-    const int c = std::abs(cm.kcon(m, d));
-    for (int e = cm.nei(c); e <= cm.nef(c); ++e)
-      for (int j = 1; j <= cm.nconec(e); ++j) {
-        const int n = cm.kconec(j, e);
-        if (kcc[n] == 0 && (!moved[n] || flagged[e])) kcc[n] = c;
-      }
-  }
+  for_each_domain_node(d, [&](int c, int e, int, int n) {
+    if (kcc[n] == 0 && (!moved[n] || flagged[e])) kcc[n] = c;
+  });
   return kcc;
 }
 
@@ -216,7 +197,7 @@ void check_shared_rows(const std::vector<int>& c0) {
 
 void check_shared_nodes() {
   if (cm.hayt != con_terreno) return;
-  const std::vector<int> order = numbering_order();
+  const std::vector<int> order = input_detail::numbering_contour_order();
   const std::vector<int> c0 = numbering_contours(order);
   check_shared_columns(order, c0);
   check_shared_rows(c0);

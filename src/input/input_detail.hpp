@@ -71,6 +71,9 @@ void derive_biot_densities(int d, double ros, double rof, double roa);
 // against the media of its sides.
 void build_jdom();
 void check_contour_media();
+// The contours the domains list, each once, in the order the numbering
+// visits them: a node takes the block of the first of them that holds it.
+std::vector<int> numbering_contour_order();
 // Whether contour type icon fits the media (ktdom) of its side-1 and
 // side-2 domains; side2 is 0 for a contour listed by one domain only.
 bool contour_media_fit(int icon, int side1, int side2);

@@ -18,6 +18,22 @@
 
 namespace zk {
 
+namespace input_detail {
+
+std::vector<int> numbering_contour_order() {
+  std::vector<int> order;
+  std::vector<char> listed(static_cast<std::size_t>(cm.ncmax) + 1, 0);
+  for (int d = 1; d <= cm.ndom; ++d)
+    for (int m = 1; m <= cm.ncon(d); ++m) {
+      const int c = std::abs(cm.kcon(m, d));
+      if (!listed[c]) order.push_back(c);
+      listed[c] = 1;
+    }
+  return order;
+}
+
+}  // namespace input_detail
+
 namespace {
 
 struct node_block {
@@ -61,23 +77,18 @@ node_block block_of_contour(int c) {
 }
 
 void number_ground_nodes(int& q) {
-  std::vector<char> numbered(cm.ncmax + 1, 0);
-  for (int d = 1; d <= cm.ndom; ++d)
-    for (int m = 1; m <= cm.ncon(d); ++m) {
-      const int c = std::abs(cm.kcon(m, d));
-      if (numbered[c]) continue;
-      numbered[c] = 1;
-      const node_block blk = block_of_contour(c);
-      for (int e = cm.nei(c); e <= cm.nef(c); ++e)
-        for (int j = 1; j <= cm.nconec(e); ++j) {
-          const int node = cm.kconec(j, e);
-          if (cm.icolum(node) != 0) continue;
-          cm.icolum(node) = q;
-          cm.ifila(node, 1) = q;
-          if (blk.two_sided) cm.ifila(node, 2) = q + blk.off;
-          q += blk.au;
-        }
-    }
+  for (int c : input_detail::numbering_contour_order()) {
+    const node_block blk = block_of_contour(c);
+    for (int e = cm.nei(c); e <= cm.nef(c); ++e)
+      for (int j = 1; j <= cm.nconec(e); ++j) {
+        const int node = cm.kconec(j, e);
+        if (cm.icolum(node) != 0) continue;
+        cm.icolum(node) = q;
+        cm.ifila(node, 1) = q;
+        if (blk.two_sided) cm.ifila(node, 2) = q + blk.off;
+        q += blk.au;
+      }
+  }
 }
 
 // Soil tractions (columns) and integral equations (rows) of the load-line
