@@ -11,6 +11,11 @@
 //               or whose domains would write its equations in rows that
 //               are not their own; the main program calls it right after
 //               input_s, before the numbering.
+//  check_coincident_nodes  stops the run (status 1) at two nodes at one
+//               point that one domain collocates there with the same
+//               displacement-like value given at both: their equations
+//               coincide and the system would be singular; the main
+//               program calls it after check_shared_nodes.
 //  mapeonew_s   numbers the unknowns (columns) and equations (rows) of the
 //               system and sets its order ngdl.
 #pragma once
@@ -21,6 +26,7 @@ void input_s();
 void vector_datos();
 void computetransformationmatrix();
 void check_shared_nodes();
+void check_coincident_nodes();
 void mapeonew_s();
 
 }  // namespace zk

@@ -1,0 +1,179 @@
+// Coincident nodes whose equations coincide.
+//
+// Two nodes at one point (double nodes: a rim where a foundation meets the
+// free surface, a corner where two contours meet) that one domain collocates
+// at that point write the same boundary integral equation there: the same
+// kernels integrated over the same elements.  The two equations differ only
+// in the free term, which each node puts on its own displacement-like
+// values (the displacements, the pore pressure, the water pressure).  Where
+// a value is given at both nodes its free term goes to the right-hand side,
+// and the rows of the component it carries are the same in the matrix: the
+// system is singular (one null vector per such point, made of the jump
+// between the two nodes' tractions or fluxes), and LU returns in its place
+// whatever the rounding makes of it.  A drained foundation on a drained
+// free surface (the pore pressure given on both) and a wall and a base whose
+// displacements are both given are such models.  Collocating one of the two
+// nodes inside one of its elements gives it an equation of its own.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bem/free_terms.hpp"
+#include "bem/simetria.hpp"
+#include "input/input.hpp"
+#include "model/fio.hpp"
+#include "model/stcomun_s.hpp"
+#include "model/stop.hpp"
+
+namespace zk {
+
+namespace {
+
+// Coincidence of two points: every coordinate within 1e-6 (single precision).
+constexpr double kCoincide = static_cast<double>(1e-6f);
+// The water free surface: |z - zsl| below 0.01 (single precision).
+constexpr double kWaterSurface = static_cast<double>(0.01f);
+
+// Whether the free term of displacement-like component k (1-3 the
+// displacements, 4 the pore or water pressure) of a node lands in the
+// right-hand side when the node's free term is added through an element of
+// contour c seen from a domain of medium ktdom: the value is given there
+// (by a code, or zero on a free surface, a fixed boundary, a permeable
+// poroelastic-solid interface) and no unknown takes the term.
+bool given_through(int c, int ktdom, int k) {
+  const int code = cm.kode(4 * (c - 1) + k);
+  switch (cm.icon(c)) {
+    case contorno_p: return code == desplazamiento;
+    case contorno_e: return k <= 3 && code == desplazamiento;
+    case contorno_a: return k == 4 && cm.kode(4 * (c - 1) + 1) != traccion;
+    case libre_p: return k == 4;
+    case fijo_p: return k <= 3;
+    case fijo_e: case campo_libre_e: return k <= 3;
+    case interfaz_pe_per: return k == 4 && ktdom == poroelastico;
+    default: return false;  // free surfaces of solids, scalar fields, interfaces: unknowns
+  }
+}
+
+// How one domain collocates one node at its own position: the contour
+// through whose first element holding the node the free term is added, the
+// side of that contour the domain lies on, and which of the node's
+// displacement-like values are given there.
+struct nodal_collocation {
+  int contour = 0;  // 0: the domain does not collocate the node at its own position
+  int side = 1;
+  bool given[5] = {};
+};
+
+std::vector<nodal_collocation> collocations_of_domain(int d, const std::vector<char>& moved) {
+  std::vector<nodal_collocation> at(static_cast<std::size_t>(cm.nnmax) + 1);
+  std::vector<char> seen(static_cast<std::size_t>(cm.nnmax) + 1, 0);
+  for_each_domain_node(d, [&](int c, int, int, int n) {
+    if (seen[n]) return;
+    seen[n] = 1;
+    if (moved[n]) return;
+    if (cm.ktdom(d) == agua && std::fabs(cm.z(n) - cm.zsl) < kWaterSurface) return;  // pressure-free row
+    nodal_collocation& q = at[n];
+    q.contour = c;
+    q.side = cm.jdom(c, 2) == d ? 2 : 1;
+    for (int k = 1; k <= 4; ++k) q.given[k] = given_through(c, cm.ktdom(d), k);
+  });
+  return at;
+}
+
+// The static elastic free term of node n in domain side `side` of its
+// contour: off its diagonal it couples the displacement components where
+// the faces around the node do not lie in one plane.
+fmat<cplx, 3, 3> elastic_free_term(int d, int n, int side) {
+  elem_block hel;
+  hel.zero();
+  tlibredp(cm.xnu(d), cplx(1.0, 0.0), cm.x, cm.y, cm.z, cm.nconec, cm.kconec, viscoelastico, n, 1,
+           cm.nesim(n, side), cm.ke, side, planes_of(cm.alfa), hel);
+  fmat<cplx, 3, 3> c;
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k) c(i, k) = hel(i, k);
+  return c;
+}
+
+// Whether solid row i of the node's equation keeps its free term out of the
+// matrix: component i is given, and so is every other component that the
+// free term couples into row i.
+bool solid_row_without_free_term(int d, int n, const nodal_collocation& q, int i) {
+  if (!q.given[i]) return false;
+  if (q.given[1] && q.given[2] && q.given[3]) return true;
+  const fmat<cplx, 3, 3> c = elastic_free_term(d, n, q.side);
+  for (int k = 1; k <= 3; ++k)
+    if (k != i && !q.given[k] && std::abs(c(i, k)) > 1e-9 * std::abs(c(i, i))) return false;
+  return true;
+}
+
+// The first equation that the two nodes write alike in domain d: 1-3 a
+// solid row, 4 the pore-fluid row, 5 the water row; 0 when none.
+int common_equation(int d, int a, const nodal_collocation& qa, int b, const nodal_collocation& qb) {
+  switch (cm.ktdom(d)) {
+    case poroelastico:
+      if (qa.given[4] && qb.given[4]) return 4;
+      [[fallthrough]];
+    case viscoelastico:
+      for (int i = 1; i <= 3; ++i)
+        if (solid_row_without_free_term(d, a, qa, i) && solid_row_without_free_term(d, b, qb, i)) return i;
+      return 0;
+    case agua:
+      return qa.given[4] && qb.given[4] ? 5 : 0;
+    default:
+      return 0;  // the scalar fields are unknowns on every contour
+  }
+}
+
+bool coincide(int a, int b) {
+  return std::fabs(cm.x(a) - cm.x(b)) < kCoincide && std::fabs(cm.y(a) - cm.y(b)) < kCoincide &&
+         std::fabs(cm.z(a) - cm.z(b)) < kCoincide;
+}
+
+// Pairs (a, b), a < b, of mesh nodes at one point, ordered by a then b.
+std::vector<std::pair<int, int>> coincident_pairs() {
+  std::vector<int> by_x;
+  for (int n = 1; n <= cm.nmaxnmec; ++n) by_x.push_back(n);
+  std::sort(by_x.begin(), by_x.end(), [](int a, int b) { return cm.x(a) < cm.x(b) || (cm.x(a) == cm.x(b) && a < b); });
+  std::vector<std::pair<int, int>> pairs;
+  for (std::size_t i = 0; i < by_x.size(); ++i)
+    for (std::size_t j = i + 1; j < by_x.size() && cm.x(by_x[j]) - cm.x(by_x[i]) < kCoincide; ++j)
+      if (coincide(by_x[i], by_x[j]))
+        pairs.emplace_back(std::min(by_x[i], by_x[j]), std::max(by_x[i], by_x[j]));
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+// One line naming the two nodes, their contours, the domain and the value
+// given at both, and what to change; then the run stops (status 1).
+[[noreturn]] void same_equations(int d, int a, int ca, int b, int cb, int row) {
+  fio::line l;
+  l << "ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" << a << "CONTORNO =" << ca << "ICON ="
+    << cm.icon(ca) << "Y NODO =" << b << "CONTORNO =" << cb << "ICON =" << cm.icon(cb) << "DOMINIO =" << d
+    << std::string(row <= 3 ? "MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS" : "MISMA ECUACION, PRESION DADA EN LOS DOS") +
+           ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO";
+  fio::put_line(stdout, l.str());
+  stop_run();
+}
+
+}  // namespace
+
+void check_coincident_nodes() {
+  if (cm.hayt != con_terreno) return;
+  const std::vector<std::pair<int, int>> pairs = coincident_pairs();
+  if (pairs.empty()) return;
+  std::vector<char> moved(static_cast<std::size_t>(cm.nnmax) + 1, 0);
+  for (int k = 1; k <= cm.nnci; ++k) moved[cm.nsci(k)] = 1;
+  for (int d = 1; d <= cm.ndom; ++d) {
+    const std::vector<nodal_collocation> at = collocations_of_domain(d, moved);
+    for (const auto& [a, b] : pairs) {
+      const nodal_collocation &qa = at[a], &qb = at[b];
+      if (qa.contour == 0 || qb.contour == 0) continue;
+      const int row = common_equation(d, a, qa, b, qb);
+      if (row != 0) same_equations(d, a, qa.contour, b, qb.contour, row);
+    }
+  }
+}
+
+}  // namespace zk

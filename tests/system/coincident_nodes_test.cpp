@@ -1,0 +1,188 @@
+// Double nodes whose equations coincide.  A rigid disk on a half-space,
+// quarter model, meshed with a double node at every rim point (one on the
+// disk, one on the free surface): both nodes are collocated at the same
+// point by the one domain, so their integral equations differ only in the
+// free term on their own displacement-like values.  Where such a value is
+// given at both nodes the system is singular, and the run must stop before
+// the numbering naming the pair; collocating the surface's rim nodes inside
+// their elements makes the model well posed, and a drained poroelastic
+// disk then meets the stiffness of an elastic disk with the drained Poisson
+// ratio at low frequency and with the undrained one where the pore fluid
+// cannot flow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "system/mesh_builder.hpp"
+#include "system/run_files.hpp"
+#include "test_support.hpp"
+
+namespace zk {
+namespace {
+
+using cplx = std::complex<double>;
+
+// The double rim nodes: (disk node, surface node) at each rim point, by
+// disk node.
+std::vector<std::pair<int, int>> rim_pairs(const test::mesh_t& mesh) {
+  std::vector<std::pair<int, int>> pairs;
+  const int n = static_cast<int>(mesh.nodes.size());
+  for (int a = 1; a <= n; ++a)
+    for (int b = a + 1; b <= n; ++b) {
+      const test::node_t p = mesh.nodes[static_cast<std::size_t>(a - 1)], q = mesh.nodes[static_cast<std::size_t>(b - 1)];
+      if (p.x == q.x && p.y == q.y && p.z == q.z) pairs.emplace_back(a, b);
+    }
+  return pairs;
+}
+
+// Every surface rim node collocated inside a surface element that holds it.
+std::vector<std::pair<int, int>> surface_rim_inside(const test::mesh_t& mesh) {
+  std::vector<std::pair<int, int>> moved;
+  const auto [first, last] = mesh.contour_ranges[1];
+  for (const auto& [disk, surface] : rim_pairs(mesh))
+    for (int e = first; e <= last; ++e) {
+      const auto& el = mesh.elements[static_cast<std::size_t>(e - 1)];
+      if (std::find(el.begin(), el.end(), surface) == el.end()) continue;
+      moved.emplace_back(surface, e);
+      break;
+    }
+  return moved;
+}
+
+// G, drained nu, damping, grain, fluid and added densities, porosity,
+// b, Q, R.
+std::string poroelastic_medium(double b) {
+  char s[160];
+  std::snprintf(s, sizeof s, "1 1\n1 1.0 0.3 0.05 2.0 1.0 0.1 0.25 %g 5.0 2.0\n", b);
+  return s;
+}
+// Undrained Poisson ratio of that medium: Ku = Kd + (Q + R)^2 / R.
+double undrained_nu() {
+  const double g = 1.0, nu = 0.3, q = 5.0, r = 2.0;
+  const double kd = 2 * g * (1 + nu) / (3 * (1 - 2 * nu)), ku = kd + (q + r) * (q + r) / r;
+  return (3 * ku - 2 * g) / (6 * ku + 2 * g);
+}
+// The elastic solid of the same shear modulus, damping and total density.
+std::string elastic_medium(double nu) { return test::solid_media(1.0, nu, 0.05, 0.75 * 2.0 + 0.25 * 1.0); }
+
+// Vertical impedance run of the disk (contour 1, every displacement
+// given) in the surface (contour 2).
+test::model_desc disk_run(const std::string& media, std::vector<int> types,
+                          std::vector<std::vector<std::pair<int, cplx>>> values, double a0) {
+  test::model_desc m;
+  m.a0 = {a0};
+  m.media = media;
+  m.contour_types = std::move(types);
+  m.contour_values = std::move(values);
+  m.alfa = test::impedance_signs(1);
+  m.problem = "1\n0 0 0\n1\n1\n1.0\n";
+  return m;
+}
+
+const std::vector<std::pair<int, cplx>> kAllGiven3 = {{0, 0.0}, {0, 0.0}, {0, 0.0}};
+const std::vector<std::pair<int, cplx>> kAllGiven4 = {{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}};
+
+// The vertical impedance of fort.7.
+cplx vertical_impedance(const test::mesh_t& mesh, const test::model_desc& m, const std::string& name) {
+  const std::string dir = test::run_model_in(mesh, m, name);
+  double a0 = 0, re = 0, im = 0;
+  std::sscanf(test::read_file(dir + "/fort.7").c_str(), "%lf %lf %lf", &a0, &re, &im);
+  return {re, im};
+}
+
+// A free-format integer item written by hand: its separating blank, then
+// the value right-aligned in 11.
+std::string I11(int v) {
+  char s[16];
+  std::snprintf(s, sizeof s, " %11d", v);
+  return s;
+}
+
+TEST(CoincidentNodes, EquationsThatCoincideAreRefusedNamingBothNodes) {
+  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 2);
+  const auto [disk_rim, surface_rim] = rim_pairs(mesh).front();
+  const std::string water = "1 3\n1 0\n1 1.0 1.5 0.0 100.0\n";  // its free surface far above
+  const std::string pressure = "MISMA ECUACION, PRESION DADA EN LOS DOS", displacement = "MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS";
+  const std::vector<std::pair<int, cplx>> smooth = {{1, 0.0}, {1, 0.0}, {0, 0.0}};  // only u_z given
+  struct coincident_case {
+    const char* name;
+    test::model_desc m;
+    int type1, type2;
+    std::string reason;  // empty: the run ends normally
+  } cases[] = {
+      // A drained disk on a drained surface: the pore pressure is given at
+      // both nodes of every rim point.
+      {"drained", disk_run(poroelastic_medium(1.0), {11, 21}, {kAllGiven4}, 0.5), 11, 21, pressure},
+      // An impervious disk (the flux given): its pressure is an unknown.
+      {"impervious_disk", disk_run(poroelastic_medium(1.0), {11, 21}, {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {1, 0.0}}}, 0.5),
+       0, 0, ""},
+      // A rigid disk in a fixed surface: every displacement given at both.
+      {"fixed_surface", disk_run(elastic_medium(0.3), {12, 32}, {kAllGiven3}, 0.5), 12, 32, displacement},
+      // u_z given on both sides of a flat rim, where the free term couples
+      // no component to another: the vertical equations coincide.
+      {"smooth_disk_held_surface", disk_run(elastic_medium(0.3), {12, 12}, {smooth, smooth}, 0.5), 12, 12, displacement},
+      // The pressure given on both sides in water.
+      {"water", disk_run(water, {13, 13}, {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 1.0}}, {{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}}, 0.5),
+       13, 13, pressure},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.m.problem = c.m.media.find("1 3\n") == 0 ? "0\n" : c.m.problem;  // water: an ordinary run
+    const std::string dir = test::scratch_dir(std::string("coincident_") + c.name);
+    std::ofstream(dir + "/model.dat") << test::model_input(mesh, c.m);
+    const auto r = test::run_solver({"-f", "model.dat"}, dir);
+    EXPECT_EQ(r.err, "");
+    if (c.reason.empty()) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(test::lines_of(r.out).back(),
+              " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + I11(disk_rim) + " CONTORNO =" + I11(1) +
+                  " ICON =" + I11(c.type1) + " Y NODO =" + I11(surface_rim) + " CONTORNO =" + I11(2) + " ICON =" +
+                  I11(c.type2) + " DOMINIO =" + I11(1) + " " + c.reason +
+                  ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
+    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+    // Collocating the surface's rim nodes inside their elements gives them
+    // equations of their own.
+    c.m.moved_points = surface_rim_inside(mesh);
+    std::ofstream(dir + "/model.dat") << test::model_input(mesh, c.m);
+    EXPECT_EQ(test::run_solver({"-f", "model.dat"}, dir).status, 0);
+  }
+}
+
+TEST(CoincidentNodes, DrainedDiskHasTheDrainedAndTheUndrainedStiffnessInTheirLimits) {
+  // The same mesh, rim collocation and damping for the poroelastic and the
+  // elastic disk, so that the mesh error is common to both.  At a
+  // vanishing frequency the pore pressure diffuses away through the
+  // drained surface: the skeleton carries the load as the drained solid.
+  // With a viscous coupling b so large that the slow wave dies within
+  // 0.007 a, the fluid has no time to flow: the medium is the undrained
+  // solid of Gassmann's modulus, but for a thin drained layer under the
+  // surface.
+  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 10.0, 2, 6);
+  const auto rim = surface_rim_inside(mesh);
+  auto impedance = [&](const std::string& media, std::vector<int> types, double a0, const std::string& name) {
+    test::model_desc m = disk_run(media, types, {types[0] == 11 ? kAllGiven4 : kAllGiven3}, a0);
+    m.moved_points = rim;
+    return vertical_impedance(mesh, m, name);
+  };
+  const cplx drained = impedance(poroelastic_medium(1.0), {11, 21}, 1e-5, "drained_limit");
+  const cplx elastic = impedance(elastic_medium(0.3), {12, 22}, 1e-5, "drained_elastic");
+  EXPECT_NEAR(drained.real() / elastic.real(), 1.0, 2e-3);
+  EXPECT_NEAR(drained.imag() / elastic.imag(), 1.0, 2e-2);
+
+  const cplx undrained = impedance(poroelastic_medium(1e6), {11, 21}, 0.01, "undrained_limit");
+  const cplx undrained_elastic = impedance(elastic_medium(undrained_nu()), {12, 22}, 0.01, "undrained_elastic");
+  EXPECT_NEAR(undrained.real() / undrained_elastic.real(), 1.0, 5e-3);
+  // Gassmann's modulus makes the undrained disk a third stiffer.
+  EXPECT_GT(undrained.real(), 1.25 * drained.real());
+}
+
+}  // namespace
+}  // namespace zk
