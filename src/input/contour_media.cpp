@@ -80,17 +80,6 @@ namespace {
 
 bool one_sided(int icon) { return media_of_contour_type(icon).second == 0; }
 
-// Interfaces whose first three unknowns at a node are its displacements.
-bool displacements_first(int icon) {
-  switch (icon) {
-    case interfaz_pe_imp: case interfaz_pe_per: case interfaz_pp: case interfaz_ee:
-    case interfaz_ea: case interfaz_pa: case interfaz_be:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A viscoelastic boundary whose unknowns are the three displacements: a
 // free surface, or a boundary whose tractions are all given.
 bool displacements_only(int c) {
@@ -101,31 +90,109 @@ bool displacements_only(int c) {
   return true;
 }
 
-// Whether contour c writes its terms at a node numbered by contour c0 into
-// the unknowns the node has: the same type; two boundaries of one medium
-// (the same number of unknowns, component k in column k, each component a
-// displacement or a traction by the boundary's own condition); or a
-// boundary whose unknowns are the displacements on an interface node whose
-// block begins with them.
-bool same_unknowns(int c0, int c) {
+// What a node shared by two contours needs.
+enum class junction {
+  shared,              // one node: the second contour writes the unknowns the node has
+  interface_first,     // one node, numbered by the interface: list it first in each domain
+  double_nodes,        // a node of each contour at the point
+  double_nodes_moved,  // a node of each, the interface's collocated inside its elements
+};
+
+// Interface types against the boundaries that may reach their nodes, for a
+// node the interface numbered.  A boundary whose unknowns are the three
+// displacements writes them into the first three columns of every block
+// that begins with them.  A drained poroelastic free surface (u1 u2 u3 Un,
+// pressure zero) also writes its flux term into the fourth column: on a
+// poroelastic interface (6) and on a poroelastic-water interface (9) that
+// column is the pore pressure of the node, so the surface's flux at that
+// one node is taken as the interface's pressure, which the water line sets
+// to zero on type 9: a local error that the impedances show within their
+// discretisation error, against the one-domain model (type 6) and against
+// double nodes (type 9).  On the permeable poroelastic-viscoelastic
+// interface (5) that column is a traction: double nodes, and since the
+// pore pressure is given zero on both nodes there, their two equations at
+// the point coincide unless the interface's node is collocated inside its
+// elements.  On the impermeable one (4) the fourth column is the pore
+// pressure of a wall that lets no fluid through, which the surface's flux
+// should not stand for; taken so, it has shifted an impedance by 9% from
+// the double-node model: double nodes.
+struct interface_junctions {
+  int icon;
+  junction with_displacements_only;  // viscoelastic free surface, tractions all given
+  junction with_drained_surface;     // libre_p
+};
+constexpr interface_junctions kInterfaceJunctions[] = {
+    {interfaz_pe_imp, junction::shared, junction::double_nodes},
+    {interfaz_pe_per, junction::shared, junction::double_nodes_moved},
+    {interfaz_pp, junction::shared, junction::shared},
+    {interfaz_ee, junction::shared, junction::double_nodes},
+    {interfaz_ea, junction::shared, junction::double_nodes},
+    {interfaz_pa, junction::shared, junction::shared},
+    {interfaz_be, junction::shared, junction::double_nodes},
+};
+
+// An interface of type ti numbering a node that boundary c reaches.
+junction interface_and_boundary(int ti, int c) {
+  for (const interface_junctions& r : kInterfaceJunctions) {
+    if (r.icon != ti) continue;
+    if (displacements_only(c)) return r.with_displacements_only;
+    if (cm.icon(c) == libre_p) return r.with_drained_surface;
+  }
+  return junction::double_nodes;
+}
+
+// What contour c needs to write its terms at a node numbered by contour c0
+// into the unknowns the node has: the same type, or two boundaries of one
+// medium (the same number of unknowns, component k in column k, each
+// component a displacement or a traction by the boundary's own condition),
+// share the node; an interface and a boundary as the table above says,
+// the interface numbering it; two interfaces of different types, or two
+// boundaries of different media, need double nodes.
+junction junction_of(int c0, int c) {
   const int t0 = cm.icon(c0), t = cm.icon(c);
-  if (t == t0) return true;
-  if (one_sided(t0) && one_sided(t)) return media_of_contour_type(t0).first == media_of_contour_type(t).first;
-  return displacements_first(t0) && displacements_only(c);
+  if (t == t0) return junction::shared;
+  if (one_sided(t0) && one_sided(t))
+    return media_of_contour_type(t0).first == media_of_contour_type(t).first ? junction::shared : junction::double_nodes;
+  if (!one_sided(t0) && one_sided(t)) return interface_and_boundary(t0, c);
+  if (one_sided(t0) && !one_sided(t)) {
+    const junction j = interface_and_boundary(t, c0);
+    return j == junction::shared ? junction::interface_first : j;
+  }
+  return junction::double_nodes;
+}
+
+// What the user changes where a node may not be shared.
+const char* remedy(junction j) {
+  switch (j) {
+    case junction::interface_first: return "SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO";
+    case junction::double_nodes_moved:
+      return "SOLUCION: DUPLIQUE LOS NODOS Y COLOQUE LOS DE LA INTERFAZ DENTRO DE SUS ELEMENTOS";
+    default: return "SOLUCION: DUPLIQUE LOS NODOS";
+  }
 }
 
 // One line naming the node, the contour that numbered it, the other
-// contour (when there is one) and the reason; then the run stops (status 1).
-[[noreturn]] void shared_node_misfit(int node, int c0, int c, const char* reason, int domain) {
+// contour (when there is one), the reason and what to change (ending with
+// a contour's number when `change_contour` is not 0); then the run stops
+// (status 1).
+[[noreturn]] void shared_node_misfit(int node, int c0, int c, const char* reason, int domain, const char* change,
+                                     int change_contour = 0) {
   fio::line l;
   l << "ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" << node << "CONTORNO =" << c0 << "ICON ="
     << cm.icon(c0);
   if (c != 0) l << "Y CONTORNO =" << c << "ICON =" << cm.icon(c);
-  l << reason;
-  if (domain != 0) l << domain;
+  // Free format writes two texts in a row without a blank between them.
+  if (domain != 0)
+    l << reason << domain << change;
+  else
+    l << std::string(reason) + " " + change;
+  if (change_contour != 0) l << change_contour;
   fio::put_line(stdout, l.str());
   stop_run();
 }
+
+// Whether contour c is an interface of domain d.
+bool interface_of(int c, int d) { return !one_sided(cm.icon(c)) && (cm.jdom(c, 1) == d || cm.jdom(c, 2) == d); }
 
 // The contour of each node's block: the first in the numbering's order
 // that holds the node.
@@ -146,9 +213,10 @@ void check_shared_columns(const std::vector<int>& order, const std::vector<int>&
     for (int e = cm.nei(c); e <= cm.nef(c); ++e)
       for (int j = 1; j <= cm.nconec(e); ++j) {
         const int n = cm.kconec(j, e);
-        if ((node == 0 || n < node) && !same_unknowns(c0[n], c)) node = n, other = c;
+        if ((node == 0 || n < node) && junction_of(c0[n], c) != junction::shared) node = n, other = c;
       }
-  if (node != 0) shared_node_misfit(node, c0[node], other, "NO LE DAN LAS MISMAS INCOGNITAS", 0);
+  if (node != 0)
+    shared_node_misfit(node, c0[node], other, "NO LE DAN LAS MISMAS INCOGNITAS", 0, remedy(junction_of(c0[node], other)));
 }
 
 // The contour through which domain d collocates each of its nodes, as the
@@ -182,13 +250,15 @@ void check_shared_rows(const std::vector<int>& c0) {
     for (int n = 1; n <= cm.nnmax; ++n) {
       if (kcc[n] == 0) {
         if (c0[n] != 0 && (cm.jdom(c0[n], 1) == d || cm.jdom(c0[n], 2) == d))
-          shared_node_misfit(n, c0[n], 0, "SIN ECUACIONES DEL DOMINIO", d);
+          shared_node_misfit(n, c0[n], 0, "SIN ECUACIONES DEL DOMINIO", d,
+                             "SOLUCION: COLOQUE EL NODO DENTRO DE UN ELEMENTO DEL CONTORNO", c0[n]);
         continue;
       }
       const int side = cm.jdom(kcc[n], 2) == d ? 2 : 1;
       const bool family = side == 1 || !one_sided(cm.icon(c0[n]));
       if (!family || cm.jdom(c0[n], side) != d)
-        shared_node_misfit(n, c0[n], kcc[n], "NO LE DAN FILAS PROPIAS AL DOMINIO", d);
+        shared_node_misfit(n, c0[n], kcc[n], "NO LE DAN FILAS PROPIAS AL DOMINIO", d,
+                           remedy(interface_of(c0[n], d) ? junction::interface_first : junction::double_nodes));
     }
   }
 }

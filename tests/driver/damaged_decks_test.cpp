@@ -277,6 +277,8 @@ TEST(DamagedDeck, SharedNodeIsRefusedWhereAContourWritesOtherUnknownsOrADomainOt
     return head + I11(c0) + " ICON =" + I11(t0) + " Y CONTORNO =" + I11(c) + " ICON =" + I11(t);
   };
   const std::string unknowns = " NO LE DAN LAS MISMAS INCOGNITAS", rows = " NO LE DAN FILAS PROPIAS AL DOMINIO" + I11(2);
+  const std::string interface_first = " SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO",
+                    double_nodes = " SOLUCION: DUPLIQUE LOS NODOS";
   struct shared_case {
     const char* name;
     std::string deck;
@@ -284,7 +286,7 @@ TEST(DamagedDeck, SharedNodeIsRefusedWhereAContourWritesOtherUnknownsOrADomainOt
   } cases[] = {
       // The free surface numbers the nodes with their displacements, the
       // interface writes six unknowns (a stop inside the assembly once).
-      {"free_surface_first", two_triangle_deck("1 2 1 2", "2 1 -2", 22), contours(1, 22, 2, 7) + unknowns},
+      {"free_surface_first", two_triangle_deck("1 2 1 2", "2 1 -2", 22), contours(1, 22, 2, 7) + unknowns + interface_first},
       // The interface first: a free surface, or a boundary whose tractions
       // are all given, writes the displacements that begin the block; a
       // given displacement or a fixed boundary writes tractions there
@@ -292,22 +294,23 @@ TEST(DamagedDeck, SharedNodeIsRefusedWhereAContourWritesOtherUnknownsOrADomainOt
       {"interface_first", two_triangle_deck("1 2 2 1", "2 1 -2", 22), ""},
       {"tractions_given", two_triangle_deck("1 2 2 1", "2 1 -2", 12, 7, "1 1 (0,0)\n1 1 (0,0)\n1 1 (0,0)\n"), ""},
       {"displacement_given", two_triangle_deck("1 2 2 1", "2 1 -2", 12, 7, "1 1 (0,0)\n1 0 (0,0)\n1 1 (0,0)\n"),
-       contours(2, 7, 1, 12) + unknowns},
-      {"fixed", two_triangle_deck("1 2 2 1", "2 1 -2", 32), contours(2, 7, 1, 32) + unknowns},
+       contours(2, 7, 1, 12) + unknowns + double_nodes},
+      {"fixed", two_triangle_deck("1 2 2 1", "2 1 -2", 32), contours(2, 7, 1, 32) + unknowns + double_nodes},
       // The free surface bounds domain 2: the contour it lists first gives
       // the side of its rows (a singular system once).
-      {"domain_2_surface_first", two_triangle_deck("1 1 2", "2 2 1 -2", 22), contours(2, 7, 1, 22) + rows},
+      {"domain_2_surface_first", two_triangle_deck("1 1 2", "2 2 1 -2", 22), contours(2, 7, 1, 22) + rows + interface_first},
       {"domain_2_interface_first", two_triangle_deck("1 1 2", "2 2 -2 1", 22), ""},
       // Two domains that meet without an interface write the node's
       // equations into the same rows (ran to its end); two boundaries of
       // one domain give it the same unknowns, each by its own condition.
-      {"two_domains_no_interface", two_triangle_deck("1 1 1", "2 1 2", 22, 22), contours(1, 22, 2, 22) + rows},
+      {"two_domains_no_interface", two_triangle_deck("1 1 1", "2 1 2", 22, 22), contours(1, 22, 2, 22) + rows + double_nodes},
       {"one_domain", two_triangle_deck("1 2 1 2", "2 0", 12, 22, "1 0 (0,0)\n1 0 (0,0)\n1 0 (0,0)\n"), ""},
       // Node 2 collocated inside element 1, which domain 2 does not bound:
       // domain 2 writes no equation there (a singular system once); inside
       // the interface element, both domains do.
       {"moved_out_of_domain_2", two_triangle_deck("1 2 2 1", "2 1 -2", 22, 7, "", "1\n2 1"),
-       head + I11(2) + " ICON =" + I11(7) + " SIN ECUACIONES DEL DOMINIO" + I11(2)},
+       head + I11(2) + " ICON =" + I11(7) + " SIN ECUACIONES DEL DOMINIO" + I11(2) +
+           " SOLUCION: COLOQUE EL NODO DENTRO DE UN ELEMENTO DEL CONTORNO" + I11(2)},
       {"moved_into_the_interface", two_triangle_deck("1 2 2 1", "2 1 -2", 22, 7, "", "1\n2 2"), ""},
   };
   for (const shared_case& c : cases) {

@@ -305,13 +305,14 @@ TEST(IncidentWaveRuns, InclusionOfTheSoilsMaterialMovesWithTheFreeFieldOrIsRefus
     return " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(11) + " CONTORNO =" + item(c0) + " ICON =" +
            item(t0) + " Y CONTORNO =" + item(c) + " ICON =" + item(t) + " " + reason;
   };
+  const std::string interface_first = " SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO";
   struct refused_case {
     std::vector<std::vector<int>> domains;
     bool moved;
     std::string message;
   } cases[] = {
-      {{{2, -3}, {1, 3}}, true, message(2, 22, 3, 7, "NO LE DAN LAS MISMAS INCOGNITAS")},
-      {{{-3, 2}, {1, 3}}, false, message(3, 7, 1, 22, "NO LE DAN FILAS PROPIAS AL DOMINIO" + item(2))},
+      {{{2, -3}, {1, 3}}, true, message(2, 22, 3, 7, "NO LE DAN LAS MISMAS INCOGNITAS" + interface_first)},
+      {{{-3, 2}, {1, 3}}, false, message(3, 7, 1, 22, "NO LE DAN FILAS PROPIAS AL DOMINIO" + item(2) + interface_first)},
   };
   for (const auto& c : cases) {
     flush_inclusion m(true, c.domains);

@@ -1,0 +1,238 @@
+// Whole runs of bodies flush with the surface of poroelastic ground whose
+// rim joins three contours: the ground's drained free surface, the
+// interface around the body and (for a solid body) the body's own top.  A
+// rim of single nodes carries the unknowns of the interface when each
+// domain lists it first; the impedance of a rigid ring beside the body is
+// checked against a model of the same physics without the junction.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "system/run_files.hpp"
+
+namespace zk {
+namespace {
+
+using cplx = std::complex<double>;
+
+// G, nu, damping, solid, fluid and added densities, porosity, b, Q, R.
+const std::string kSoil = "1.0 0.3 0.05 2.0 1.0 0.1 0.25 1.0 5.0 2.0";
+
+// Quarter model: contour 1 the body's top (a disk of radius 1), 2 the
+// ground's surface from the rim to radius 1.5, 3 a rigid ring foundation
+// from 1.5 to 2.5, 4 the surface beyond, out to 8, 5 the bowl of radius 1
+// (normals out of the body).  The ring has its own nodes on both edges,
+// and the surface's nodes there are collocated inside the surface, so that
+// no two nodes with the pore pressure given write one equation twice.
+// With single_rim the disk, the surface and the bowl share the rim nodes;
+// otherwise each has its own.
+struct body_beside_ring {
+  test::mesh_t mesh;
+  test::model_desc desc;
+  std::vector<int> bowl_rim;  // the bowl's nodes on the surface
+
+  explicit body_beside_ring(bool single_rim) {
+    mesh = test::disk_on_halfspace(1.0, 1.5, 1, 1, false);
+    mesh.elements.resize(static_cast<std::size_t>(mesh.contour_ranges[0].second));
+    mesh.contour_ranges.resize(1);
+    int disk_nodes = 0;
+    for (const auto& e : mesh.elements) disk_nodes = std::max(disk_nodes, *std::max_element(e.begin(), e.end()));
+    mesh.nodes.resize(static_cast<std::size_t>(disk_nodes));
+    const std::vector<int> rim = arc_nodes(1.0, true);
+    const std::vector<int> surface_edge = annulus(single_rim ? rim : arc_copy(rim), {1.0, 1.25, 1.5});
+    const std::vector<int> ring_outer = annulus(arc_copy(surface_edge), {1.5, 1.75, 2.0, 2.25, 2.5});
+    const std::vector<int> outer_edge = arc_copy(ring_outer);
+    annulus(outer_edge, {2.5, 2.775, 3.05, 3.49, 3.93, 4.634, 5.338, 6.669, 8.0});
+    add_bowl(single_rim ? rim : std::vector<int>{});
+    for (int n : surface_edge) desc.moved_points.push_back({n, element_of(2, n)});
+    for (int n : outer_edge) desc.moved_points.push_back({n, element_of(4, n)});
+    desc.a0 = {0.5};
+    desc.contour_types = {21, 21, 11, 21, 6};
+    desc.contour_values = {{}, {}, {{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};  // drained ring
+    desc.alfa = test::impedance_signs(1);
+    desc.problem = "1\n0 0 0\n1\n3\n1.0\n";  // vertical impedance of the ring
+  }
+
+  // The ground alone, the body's top part of its surface and the bowl
+  // listed by no domain.
+  void as_one_domain() {
+    desc.media = "1 1\n1 " + kSoil + "\n";
+    desc.domains = {{1, 2, 3, 4}};
+  }
+  // A body of the ground's own material, or of water with its free
+  // surface level with the rim, the interface listed first or last.
+  void as_two_domains(int body, bool interface_first) {
+    desc.contour_types[4] = body;
+    if (body == 9) {
+      desc.media = "1 1\n2 3\n1 " + kSoil + "\n2 0\n2 1.0 1.5 0.0 0.0\n";
+      desc.domains = {{2, 3, 4, -5}, {5}};
+    } else if (body == 6) {
+      desc.media = "1 1\n2 1\n1 " + kSoil + "\n2 " + kSoil + "\n";
+      desc.domains = {{2, 3, 4, -5}, {1, 5}};
+    } else {  // a viscoelastic body, its top a viscoelastic free surface
+      desc.media = "1 1\n2 2\n1 " + kSoil + "\n2 0\n2 2.0 0.3 0.05 2.0 0\n";
+      desc.domains = {{2, 3, 4, -5}, {1, 5}};
+      desc.contour_types[0] = 22;
+    }
+    if (interface_first)
+      for (auto& d : desc.domains) std::rotate(d.begin(), d.end() - 1, d.end());
+  }
+  // The bowl's rim nodes collocated inside its elements.
+  void move_bowl_rim() {
+    for (int n : bowl_rim) desc.moved_points.push_back({n, element_of(5, n)});
+  }
+
+ private:
+  // Nodes at radius r, the quarter arc in four elements' worth of nodes.
+  std::vector<int> arc_nodes(double r, bool existing) {
+    std::vector<int> ids;
+    for (int s = 0; s <= 4; ++s) {
+      const double th = 0.5 * M_PI * s / 4, x = s == 4 ? 0.0 : r * std::cos(th), y = s == 0 ? 0.0 : r * std::sin(th);
+      ids.push_back(existing ? node_at(x, y, 0.0) : mesh.add_node(x, y, 0.0));
+    }
+    return ids;
+  }
+  int node_at(double x, double y, double z) const {
+    for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
+      if (std::hypot(mesh.nodes[k].x - x, mesh.nodes[k].y - y, mesh.nodes[k].z - z) < 1e-9) return static_cast<int>(k) + 1;
+    return 0;
+  }
+  std::vector<int> arc_copy(const std::vector<int>& arc) {
+    std::vector<int> ids;
+    for (int n : arc) {
+      const test::node_t p = mesh.nodes[static_cast<std::size_t>(n - 1)];
+      ids.push_back(mesh.add_node(p.x, p.y, p.z));
+    }
+    return ids;
+  }
+  // A contour of rings at the given radii (element ends and midsides)
+  // from the inner arc; returns the outer arc.
+  std::vector<int> annulus(const std::vector<int>& inner, const std::vector<double>& radii) {
+    std::vector<std::vector<int>> arcs = {inner};
+    for (std::size_t j = 1; j < radii.size(); ++j) arcs.push_back(arc_nodes(radii[j], false));
+    mesh.add_grid(static_cast<int>(radii.size() / 2), 2, [&](int j, int s) {
+      return arcs[static_cast<std::size_t>(j)][static_cast<std::size_t>(s)];
+    });
+    return arcs.back();
+  }
+  void add_bowl(const std::vector<int>& rim) {
+    const test::mesh_t bowl = test::hemisphere_quarter(1.0, 0.0, 1);
+    std::vector<int> id;
+    for (const auto& p : bowl.nodes) {
+      const int shared = rim.empty() || p.z != 0.0 ? 0 : node_at(p.x, p.y, 0.0);
+      id.push_back(shared != 0 ? shared : mesh.add_node(p.x, p.y, p.z));
+      if (p.z == 0.0) bowl_rim.push_back(id.back());
+    }
+    const int first = static_cast<int>(mesh.elements.size()) + 1;
+    for (auto e : bowl.elements) {
+      for (int& k : e) k = id[static_cast<std::size_t>(k - 1)];
+      mesh.elements.push_back(e);
+    }
+    mesh.contour_ranges.push_back({first, static_cast<int>(mesh.elements.size())});
+  }
+  int element_of(int c, int n) const {
+    const auto [a, b] = mesh.contour_ranges[static_cast<std::size_t>(c - 1)];
+    for (int e = a; e <= b; ++e)
+      for (int k : mesh.elements[static_cast<std::size_t>(e - 1)])
+        if (k == n) return e;
+    return 0;
+  }
+};
+
+// Runs the model; returns the ring's impedance and the boundary results.
+struct ring_run {
+  cplx k;
+  std::map<int, test::node_result> nodes;
+};
+ring_run run_ring(const body_beside_ring& m, const std::string& name) {
+  test::model_desc desc = m.desc;
+  desc.all_output_nodes = true;
+  const std::string dir = test::run_model_in(m.mesh, desc, name);
+  const auto rows = test::numbers_of_lines(dir + "/fort.7");
+  ring_run r;
+  if (rows.empty() || rows.back().size() < 3) return r;
+  r.k = {rows.back()[1], rows.back()[2]};
+  r.nodes = test::read_boundary_nodes(dir + "/model.dat.sn.txt");
+  return r;
+}
+
+// A block of the ground's own material changes nothing: the model with
+// the block, its rim nodes single, gives the impedance and the surface
+// motion of the ground alone, on the same nodes.
+TEST(JunctionRuns, DrainedSurfaceSharesTheRimOfABlockOfTheSameSoil) {
+  body_beside_ring ground(true), block(true);
+  ground.as_one_domain();
+  block.as_two_domains(6, true);
+  const ring_run exact = run_ring(ground, "junction_ground"), single = run_ring(block, "junction_block");
+  ASSERT_GT(std::abs(exact.k), 1.0);
+  EXPECT_LT(std::abs(single.k - exact.k), 0.01 * std::abs(exact.k)) << single.k << " against " << exact.k;
+  double worst = 0;
+  for (const auto& [n, r] : exact.nodes) {
+    if (r.z != 0.0 || !single.nodes.count(n)) continue;
+    for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(single.nodes.at(n).u[k] - r.u[k]));
+  }
+  EXPECT_LT(worst, 0.01);  // the ring moves by 1
+}
+
+// A water basin whose rim lies on the water line: single rim nodes against
+// double ones, the bowl's collocated inside its elements (with both at the
+// rim the water line and the drained surface set the pore pressure there
+// twice, and the fluxes of the two nodes are left to rounding).
+TEST(JunctionRuns, DrainedSurfaceSharesTheRimOfAWaterBasin) {
+  body_beside_ring single(true), doubled(false);
+  single.as_two_domains(9, true);
+  doubled.as_two_domains(9, true);
+  doubled.move_bowl_rim();
+  const ring_run s = run_ring(single, "junction_basin_single"), d = run_ring(doubled, "junction_basin_double");
+  ASSERT_GT(std::abs(d.k), 1.0);
+  EXPECT_LT(std::abs(s.k - d.k), 0.02 * std::abs(d.k)) << s.k << " against " << d.k;
+}
+
+// Refused before the numbering, naming the lowest rim node, the contour
+// that numbered it and the other, and what to change: the interface
+// first, where the surface numbered a node the interface may share; double
+// nodes where no order fits; and where the pore pressure is given on both
+// nodes (the permeable wall's is zero), the wall's collocated inside its
+// elements.
+TEST(JunctionRuns, RimRefusalsSayWhatToChange) {
+  auto item = [](int v) {
+    const std::string d = std::to_string(v);
+    return " " + std::string(11 - d.size(), ' ') + d;
+  };
+  const std::string first = "SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO",
+                    doubled = "SOLUCION: DUPLIQUE LOS NODOS",
+                    moved = "SOLUCION: DUPLIQUE LOS NODOS Y COLOQUE LOS DE LA INTERFAZ DENTRO DE SUS ELEMENTOS";
+  const struct {
+    int body;
+    bool interface_first;
+    std::string remedy;
+  } cases[] = {{6, false, first}, {9, false, first}, {4, true, doubled}, {4, false, doubled}, {5, true, moved},
+               {5, false, moved}};
+  for (const auto& c : cases) {
+    body_beside_ring m(true);
+    m.as_two_domains(c.body, c.interface_first);
+    const int node = *std::min_element(m.bowl_rim.begin(), m.bowl_rim.end());
+    const int c0 = c.interface_first ? 5 : 2, t0 = c.interface_first ? c.body : 21;
+    const int other = c.interface_first ? 2 : 5, t = c.interface_first ? 21 : c.body;
+    const std::string message = " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(node) + " CONTORNO =" +
+                                item(c0) + " ICON =" + item(t0) + " Y CONTORNO =" + item(other) + " ICON =" + item(t) +
+                                " NO LE DAN LAS MISMAS INCOGNITAS " + c.remedy;
+    const std::string dir = test::scratch_dir("junction_refused");
+    std::ofstream(dir + "/model.dat") << test::model_input(m.mesh, m.desc);
+    const auto r = test::run_solver({"-f", "model.dat"}, dir);
+    SCOPED_TRACE("body " + std::to_string(c.body) + (c.interface_first ? ", interface first" : ", surface first"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::lines_of(r.out).back(), message);
+    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zk
