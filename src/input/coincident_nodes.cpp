@@ -36,13 +36,17 @@ constexpr double kCoincide = static_cast<double>(1e-6f);
 // The water free surface: |z - zsl| below 0.01 (single precision).
 constexpr double kWaterSurface = static_cast<double>(0.01f);
 
-// Whether the free term of displacement-like component k (1-3 the
-// displacements, 4 the pore or water pressure) of a node lands in the
-// right-hand side when the node's free term is added through an element of
-// contour c seen from a domain of medium ktdom: the value is given there
-// (by a code, or zero on a free surface, a fixed boundary, a permeable
-// poroelastic-solid interface) and no unknown takes the term.
-bool given_through(int c, int ktdom, int k) {
+bool on_water_surface(int n) { return std::fabs(cm.z(n) - cm.zsl) < kWaterSurface; }
+
+// Whether displacement-like component k (1-3 the displacements, 4 the pore
+// or water pressure) of node n is known when the node's free term is added
+// through an element of contour c seen from a domain of medium ktdom: the
+// value is given there (by a code, or zero on a free surface, a fixed
+// boundary, a permeable poroelastic-solid interface) and the term goes to
+// the right-hand side; or another equation sets it (the pore pressure of a
+// poroelastic-water interface on the water line, where the water's
+// pressure-free row holds it at zero).
+bool given_through(int c, int ktdom, int k, int n) {
   const int code = cm.kode(4 * (c - 1) + k);
   switch (cm.icon(c)) {
     case contorno_p: return code == desplazamiento;
@@ -52,6 +56,7 @@ bool given_through(int c, int ktdom, int k) {
     case fijo_p: return k <= 3;
     case fijo_e: case campo_libre_e: return k <= 3;
     case interfaz_pe_per: return k == 4 && ktdom == poroelastico;
+    case interfaz_pa: return k == 4 && ktdom == poroelastico && on_water_surface(n);
     default: return false;  // free surfaces of solids, scalar fields, interfaces: unknowns
   }
 }
@@ -73,11 +78,11 @@ std::vector<nodal_collocation> collocations_of_domain(int d, const std::vector<c
     if (seen[n]) return;
     seen[n] = 1;
     if (moved[n]) return;
-    if (cm.ktdom(d) == agua && std::fabs(cm.z(n) - cm.zsl) < kWaterSurface) return;  // pressure-free row
+    if (cm.ktdom(d) == agua && on_water_surface(n)) return;  // pressure-free row
     nodal_collocation& q = at[n];
     q.contour = c;
     q.side = cm.jdom(c, 2) == d ? 2 : 1;
-    for (int k = 1; k <= 4; ++k) q.given[k] = given_through(c, cm.ktdom(d), k);
+    for (int k = 1; k <= 4; ++k) q.given[k] = given_through(c, cm.ktdom(d), k, n);
   });
   return at;
 }

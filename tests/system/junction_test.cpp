@@ -194,6 +194,39 @@ TEST(JunctionRuns, DrainedSurfaceSharesTheRimOfAWaterBasin) {
   EXPECT_LT(std::abs(s.k - d.k), 0.02 * std::abs(d.k)) << s.k << " against " << d.k;
 }
 
+// Double rim nodes of the basin both collocated at the rim: the water's
+// pressure-free row holds the bowl node's pore pressure at zero, and the
+// drained surface gives its own node's, so the two nodes' equations in the
+// ground are one: refused after reading, naming the pair, until one of the
+// two is collocated inside its elements (the test above).
+TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
+  body_beside_ring m(false);
+  m.as_two_domains(9, true);
+  auto item = [](int v) {
+    const std::string d = std::to_string(v);
+    return " " + std::string(11 - d.size(), ' ') + d;
+  };
+  // The pair named is the one of the lowest surface node on the rim.
+  int surface = 0, bowl = 0;
+  const auto [first, last] = m.mesh.contour_ranges[1];
+  for (int e = first; e <= last; ++e)
+    for (int k : m.mesh.elements[static_cast<std::size_t>(e - 1)])
+      for (int b : m.bowl_rim) {
+        const test::node_t p = m.mesh.nodes[static_cast<std::size_t>(k - 1)], q = m.mesh.nodes[static_cast<std::size_t>(b - 1)];
+        if (p.x == q.x && p.y == q.y && p.z == q.z && (surface == 0 || k < surface)) surface = k, bowl = b;
+      }
+  ASSERT_LT(surface, bowl);
+  const std::string dir = test::scratch_dir("junction_basin_rim_twice");
+  std::ofstream(dir + "/model.dat") << test::model_input(m.mesh, m.desc);
+  const auto r = test::run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(test::lines_of(r.out).back(),
+            " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(surface) + " CONTORNO =" + item(2) +
+                " ICON =" + item(21) + " Y NODO =" + item(bowl) + " CONTORNO =" + item(5) + " ICON =" + item(9) +
+                " DOMINIO =" + item(1) +
+                " MISMA ECUACION, PRESION DADA EN LOS DOS: COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
+}
+
 // Refused before the numbering, naming the lowest rim node, the contour
 // that numbered it and the other, and what to change: the interface
 // first, where the surface numbered a node the interface may share; double
