@@ -1,12 +1,13 @@
 // Results that do not hang on rounding.  A well-posed system of equations
 // passes the rounding of its assembly (the order in which the threads add
-// the element blocks) and of its factorisation on to the solution only
-// multiplied by its condition number, a few thousand in these models: one
+// the element blocks) and of its factorisation (the BLAS library's LU
+// rounds differently with another number of threads) on to the solution
+// only multiplied by its condition number, below 1e5 in these models: one
 // and eight threads, or a node moved by 1e-15, must then give the same
-// result files to far more digits than they print with 8 digits, and
-// to a relative 1e-10 where they print 17.  A system that is singular or
-// nearly so (two equations that coincide) turns the same rounding into
-// differences of the size of the results themselves.
+// result files in every digit they print with 8 digits, and to a relative
+// 1e-10 where they print 17.  A system that is singular or nearly so (two
+// equations that coincide) turns the same rounding into differences of the
+// size of the results themselves.
 //
 // One small model of each medium, each boundary type with each of its
 // conditions and each interface between media, and a pile group in a
@@ -59,19 +60,28 @@ std::string media(const std::vector<medium>& ms) {
 
 using values = std::vector<std::pair<int, std::complex<double>>>;  // (code, value) of each component
 
+bool same_point(const node_t& p, const node_t& q) {
+  return std::fabs(q.x - p.x) + std::fabs(q.y - p.y) + std::fabs(q.z - p.z) < 1e-9;
+}
+
+// Whether another node of the mesh lies at the point of node k.
+bool has_twin(const mesh_t& mesh, int k) {
+  for (std::size_t q = 0; q < mesh.nodes.size(); ++q)
+    if (static_cast<int>(q) + 1 != k && same_point(mesh.nodes[q], mesh.nodes[static_cast<std::size_t>(k - 1)]))
+      return true;
+  return false;
+}
+
 // Moves by 1e-15 along x the first node off both planes of symmetry that
 // no other node shares.
 void nudge(mesh_t& mesh) {
-  auto shared = [&](const node_t& p) {
-    int n = 0;
-    for (const auto& q : mesh.nodes) n += std::fabs(q.x - p.x) + std::fabs(q.y - p.y) + std::fabs(q.z - p.z) < 1e-9;
-    return n > 1;
-  };
-  for (auto& p : mesh.nodes)
-    if (p.x > 1e-9 && p.y > 1e-9 && !shared(p)) {
+  for (std::size_t k = 0; k < mesh.nodes.size(); ++k) {
+    node_t& p = mesh.nodes[k];
+    if (p.x > 1e-9 && p.y > 1e-9 && !has_twin(mesh, static_cast<int>(k) + 1)) {
       p.x += 1e-15;
       return;
     }
+  }
 }
 
 // Collocates every node of contour c (0-based) that shares its point with
@@ -80,14 +90,11 @@ void move_shared_points(const mesh_t& mesh, std::size_t c, model_desc& m) {
   std::vector<char> done(mesh.nodes.size() + 1, 0);
   const auto [first, last] = mesh.contour_ranges[c];
   for (int e = first; e <= last; ++e)
-    for (int k : mesh.elements[static_cast<std::size_t>(e - 1)]) {
-      const node_t p = mesh.nodes[static_cast<std::size_t>(k - 1)];
-      bool twin = false;
-      for (std::size_t q = 0; q < mesh.nodes.size(); ++q)
-        twin |= static_cast<int>(q) + 1 != k && std::fabs(mesh.nodes[q].x - p.x) + std::fabs(mesh.nodes[q].y - p.y) +
-                                                          std::fabs(mesh.nodes[q].z - p.z) < 1e-9;
-      if (twin && !done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = 1, m.moved_points.push_back({k, e});
-    }
+    for (int k : mesh.elements[static_cast<std::size_t>(e - 1)])
+      if (!done[static_cast<std::size_t>(k)] && has_twin(mesh, k)) {
+        done[static_cast<std::size_t>(k)] = 1;
+        m.moved_points.push_back({k, e});
+      }
 }
 
 // A rigid disk of radius 1 on a half-space (quarter model, 1 x 2 elements
