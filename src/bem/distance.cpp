@@ -381,8 +381,8 @@ namespace {
 // A few Newton steps of the projection of xp onto the element surface from
 // (xi, eta): the point x(xi, eta) - xp is made normal to both tangents.
 void project_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
-                        const double* ze, double& xi, double& eta) {
-  for (int it = 0; it < 8; ++it) {
+                        const double* ze, double& xi, double& eta, int steps = 8) {
+  for (int it = 0; it < steps; ++it) {
     double n[9], dn1[9], dn2[9];
     shape_functions(nnod, xi, eta, n, dn1, dn2);
     double r[3] = {-xp[0], -xp[1], -xp[2]}, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
@@ -405,6 +405,24 @@ void project_on_element(int nnod, const double xp[3], const double* xe, const do
     eta -= (aa * rb - ab * ra) / det;
   }
 }
+
+// Position and tangents of the element at (xi, eta); r = x - xp.
+void position_and_tangents(int nnod, const double xp[3], const double* xe, const double* ye,
+                           const double* ze, double xi, double eta, double r[3], double a[3], double b[3]) {
+  double n[9], dn1[9], dn2[9];
+  shape_functions(nnod, xi, eta, n, dn1, dn2);
+  for (int q = 0; q < 3; ++q) r[q] = -xp[q], a[q] = b[q] = 0.0;
+  for (int k = 0; k < nnod; ++k) {
+    const double c[3] = {xe[k], ye[k], ze[k]};
+    for (int q = 0; q < 3; ++q) {
+      r[q] += n[k] * c[q];
+      a[q] += dn1[k] * c[q];
+      b[q] += dn2[k] * c[q];
+    }
+  }
+}
+
+double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // v put on the bound b when within tol of it.
 double snap(double v, double b, double tol) { return std::fabs(v - b) <= tol ? b : v; }
@@ -438,6 +456,28 @@ bool point_on_element(int nnod, const double xp[3], const double* xe, const doub
   double n[9], x[3], vn[3], jac;
   element_point(nnod, xe, ye, ze, xi, eta, n, x, vn, jac);
   return dist3(x[0], x[1], x[2], xp[0], xp[1], xp[2]) <= tol;
+}
+
+bool normal_foot(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+                 double& xi, double& eta) {
+  if (nnod != 9 && nnod != 6) return false;
+  project_on_element(nnod, xp, xe, ye, ze, xi, eta, 30);
+  // The foot is one where x - xp is normal to both tangents.
+  double r[3], a[3], b[3];
+  position_and_tangents(nnod, xp, xe, ye, ze, xi, eta, r, a, b);
+  const double rr = std::sqrt(dot3(r, r)), la = std::sqrt(dot3(a, a)), lb = std::sqrt(dot3(b, b));
+  if (!(std::fabs(dot3(r, a)) <= 1e-9 * (rr + la) * la && std::fabs(dot3(r, b)) <= 1e-9 * (rr + lb) * lb)) return false;
+  constexpr double kNat = 1e-6;
+  if (nnod == 9) {
+    if (!(std::fabs(xi) <= 1 + kNat && std::fabs(eta) <= 1 + kNat)) return false;
+    xi = std::clamp(xi, -1.0, 1.0);
+    eta = std::clamp(eta, -1.0, 1.0);
+    return true;
+  }
+  if (!(xi >= -kNat && eta >= -kNat && xi + eta <= 1 + kNat)) return false;
+  xi = std::max(xi, 0.0);
+  eta = std::max(eta, 0.0);
+  return true;
 }
 
 void contdistan(int itipo, const double xs[3], const double ys[3], const double zs[3], double xc,
