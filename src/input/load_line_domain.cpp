@@ -136,7 +136,10 @@ bool foot_over(const boundary_element& b, const double p[3], double& dist, doubl
 side side_of(const std::vector<boundary_element>& boundary, const double p[3]) {
   std::vector<std::pair<double, std::size_t>> order;
   order.reserve(boundary.size());
-  for (std::size_t i = 0; i < boundary.size(); ++i) order.push_back({distance_to_box(boundary[i], p), i});
+  for (std::size_t i = 0; i < boundary.size(); ++i) {
+    const double box = distance_to_box(boundary[i], p);  // undefined for a node that is not a finite point
+    order.push_back({std::isnan(box) ? HUGE_VAL : box, i});
+  }
   std::sort(order.begin(), order.end());
   double nearest = HUGE_VAL, height = 0.0;
   for (const auto& [box, i] : order) {
