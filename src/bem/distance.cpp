@@ -381,8 +381,8 @@ namespace {
 // A few Newton steps of the projection of xp onto the element surface from
 // (xi, eta): the point x(xi, eta) - xp is made normal to both tangents.
 void project_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
-                        const double* ze, double& xi, double& eta) {
-  for (int it = 0; it < 8; ++it) {
+                        const double* ze, double& xi, double& eta, int steps = 8) {
+  for (int it = 0; it < steps; ++it) {
     double n[9], dn1[9], dn2[9];
     shape_functions(nnod, xi, eta, n, dn1, dn2);
     double r[3] = {-xp[0], -xp[1], -xp[2]}, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
@@ -404,6 +404,78 @@ void project_on_element(int nnod, const double xp[3], const double* xe, const do
     xi -= (bb * ra - ab * rb) / det;
     eta -= (aa * rb - ab * ra) / det;
   }
+}
+
+// Position and tangents of the element at (xi, eta); r = x - xp.
+void position_and_tangents(int nnod, const double xp[3], const double* xe, const double* ye,
+                           const double* ze, double xi, double eta, double r[3], double a[3], double b[3]) {
+  double n[9], dn1[9], dn2[9];
+  shape_functions(nnod, xi, eta, n, dn1, dn2);
+  for (int q = 0; q < 3; ++q) r[q] = -xp[q], a[q] = b[q] = 0.0;
+  for (int k = 0; k < nnod; ++k) {
+    const double c[3] = {xe[k], ye[k], ze[k]};
+    for (int q = 0; q < 3; ++q) {
+      r[q] += n[k] * c[q];
+      a[q] += dn1[k] * c[q];
+      b[q] += dn2[k] * c[q];
+    }
+  }
+}
+
+double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Whether natural coordinates lie in the closed element: [-1, 1]^2, or
+// the triangle L1 >= 0, L2 >= 0, L1 + L2 <= 1.
+bool inside_element(int nnod, double xi, double eta) {
+  if (nnod == 9) return std::fabs(xi) <= 1 && std::fabs(eta) <= 1;
+  return xi >= 0 && eta >= 0 && xi + eta <= 1;
+}
+
+// A point of a side of the element: the natural coordinates at parameter t
+// in [0, 1] from corner `from` to corner `to`.
+struct side_line {
+  double xi0, eta0, dxi, deta;
+};
+
+// The sides of the element as straight lines of its natural coordinates.
+int element_sides(int nnod, side_line sides[4]) {
+  if (nnod == 9) {
+    static constexpr int corners[5] = {0, 2, 4, 6, 0};
+    for (int c = 0; c < 4; ++c) {
+      const int a = corners[c], b = corners[c + 1];
+      sides[c] = {quad9_xi[a], quad9_eta[a], quad9_xi[b] - quad9_xi[a], quad9_eta[b] - quad9_eta[a]};
+    }
+    return 4;
+  }
+  static constexpr int corners[4] = {0, 1, 2, 0};
+  for (int c = 0; c < 3; ++c) {
+    const int a = corners[c], b = corners[c + 1];
+    sides[c] = {tri6_l1[a], tri6_l2[a], tri6_l1[b] - tri6_l1[a], tri6_l2[b] - tri6_l2[a]};
+  }
+  return 3;
+}
+
+// Nearest point of one side to xp by Newton's method along it, from the
+// side's point nearest to (xi, eta); returns the distance.
+double foot_on_side(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+                    const side_line& s, double xi, double eta, double& fxi, double& feta) {
+  const double len2 = s.dxi * s.dxi + s.deta * s.deta;
+  double t = std::clamp(((xi - s.xi0) * s.dxi + (eta - s.eta0) * s.deta) / len2, 0.0, 1.0);
+  double r[3], a[3], b[3];
+  for (int it = 0; it < 20; ++it) {
+    position_and_tangents(nnod, xp, xe, ye, ze, s.xi0 + t * s.dxi, s.eta0 + t * s.deta, r, a, b);
+    double tan[3];
+    for (int q = 0; q < 3; ++q) tan[q] = a[q] * s.dxi + b[q] * s.deta;
+    const double tt = dot3(tan, tan);
+    if (!(tt > 0)) break;
+    const double next = std::clamp(t - dot3(r, tan) / tt, 0.0, 1.0);
+    const bool settled = std::fabs(next - t) <= 1e-15;
+    t = next;
+    if (settled) break;
+  }
+  fxi = s.xi0 + t * s.dxi, feta = s.eta0 + t * s.deta;
+  position_and_tangents(nnod, xp, xe, ye, ze, fxi, feta, r, a, b);
+  return std::sqrt(dot3(r, r));
 }
 
 // v put on the bound b when within tol of it.
@@ -438,6 +510,53 @@ bool point_on_element(int nnod, const double xp[3], const double* xe, const doub
   double n[9], x[3], vn[3], jac;
   element_point(nnod, xe, ye, ze, xi, eta, n, x, vn, jac);
   return dist3(x[0], x[1], x[2], xp[0], xp[1], xp[2]) <= tol;
+}
+
+bool normal_foot(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+                 double& xi, double& eta) {
+  if (nnod != 9 && nnod != 6) return false;
+  project_on_element(nnod, xp, xe, ye, ze, xi, eta, 30);
+  // The foot is one where x - xp is normal to both tangents.
+  double r[3], a[3], b[3];
+  position_and_tangents(nnod, xp, xe, ye, ze, xi, eta, r, a, b);
+  const double rr = std::sqrt(dot3(r, r)), la = std::sqrt(dot3(a, a)), lb = std::sqrt(dot3(b, b));
+  if (!(std::fabs(dot3(r, a)) <= 1e-9 * (rr + la) * la && std::fabs(dot3(r, b)) <= 1e-9 * (rr + lb) * lb)) return false;
+  constexpr double kNat = 1e-6;
+  if (nnod == 9) {
+    if (!(std::fabs(xi) <= 1 + kNat && std::fabs(eta) <= 1 + kNat)) return false;
+    xi = std::clamp(xi, -1.0, 1.0);
+    eta = std::clamp(eta, -1.0, 1.0);
+    return true;
+  }
+  if (!(xi >= -kNat && eta >= -kNat && xi + eta <= 1 + kNat)) return false;
+  xi = std::max(xi, 0.0);
+  eta = std::max(eta, 0.0);
+  return true;
+}
+
+double foot_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
+                       const double* ze, double& xi, double& eta) {
+  double r[3], a[3], b[3];
+  // Newton's projection onto the surface; a foot inside the element is the
+  // nearest point when the start is near it.
+  double pxi = xi, peta = eta;
+  project_on_element(nnod, xp, xe, ye, ze, pxi, peta);
+  if (inside_element(nnod, pxi, peta)) {
+    xi = pxi, eta = peta;
+    position_and_tangents(nnod, xp, xe, ye, ze, xi, eta, r, a, b);
+    return std::sqrt(dot3(r, r));
+  }
+  // Otherwise the nearest point lies on the element's boundary.
+  side_line sides[4];
+  const int nsides = element_sides(nnod, sides);
+  double best = HUGE_VAL, bxi = xi, beta = eta;
+  for (int c = 0; c < nsides; ++c) {
+    double fxi = 0, feta = 0;
+    const double d = foot_on_side(nnod, xp, xe, ye, ze, sides[c], xi, eta, fxi, feta);
+    if (d < best) best = d, bxi = fxi, beta = feta;
+  }
+  xi = bxi, eta = beta;
+  return best;
 }
 
 void contdistan(int itipo, const double xs[3], const double ys[3], const double zs[3], double xc,

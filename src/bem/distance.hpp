@@ -25,6 +25,21 @@ void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
 bool point_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
                       const double* ze, double tol, double& xi, double& eta);
 
+// Whether xp lies over or under the element: the foot of its normal on the
+// element's surface, found by Newton's projection from (xi, eta), falls
+// inside the closed element (within 1e-6 in natural coordinates).  (xi,
+// eta) come back as the foot's natural coordinates ((L1, L2) on a
+// triangle).
+bool normal_foot(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+                 double& xi, double& eta);
+
+// The point of the element nearest to xp, its natural coordinates ((L1, L2)
+// on a triangle) refined from a start near it (the grid search's) by
+// Newton's projection onto the surface, or along the nearest side when the
+// projection falls outside the element; returns the distance.
+double foot_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
+                       const double* ze, double& xi, double& eta);
+
 // Nearest sample point of one quadratic side (start, middle, end node
 // coordinates xs, ys, zs) to (xc, yc, zc): its parameter xibar and the
 // distance divided by the chord between the end nodes.  itipo 9: parameter

@@ -175,7 +175,12 @@ void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_poin
       const int kloc = coincident_node(e, nnod, c.xp);
       if (kloc == 0 && c.end_on_boundary && integrate_holding_element(p, w, e, nnod, c.xp, isim, iori)) return;
       if (kloc == 0) {
-        integrate_off_element(p.med, e.geom, c.xp, e.xe, e.ye, e.ze, w.hel, w.gel, nnod, signo[isim], iori, w.nsw);
+        // A pile's own point may lie far closer to a surface element than
+        // boundary nodes ever do (a head just below the free surface).
+        const closest_rule closest =
+            c.kind == colloc_point::line_point ? closest_rule::about_foot : closest_rule::gathered;
+        integrate_off_element(p.med, e.geom, c.xp, e.xe, e.ye, e.ze, w.hel, w.gel, nnod, signo[isim], iori, w.nsw,
+                              closest);
         return;
       }
       locin(p.med, e.xe, e.ye, e.ze, w.hel, w.gel, kloc, nnod, signo[isim], iori);

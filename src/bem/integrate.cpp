@@ -1,5 +1,6 @@
 #include "bem/integrate.hpp"
 
+#include "bem/close_point.hpp"
 #include "bem/distance.hpp"
 #include "bem/telles.hpp"
 #include "model/codes.hpp"
@@ -7,6 +8,15 @@
 namespace zk {
 
 namespace {
+
+// Below this normalised distance (2 dmin / Lmax of the grid search: a
+// hundredth of the element's size) the gathered 20 x 20 rule is off by up
+// to 2% of the traction block, and by 10% to 100% of it a thousandth of
+// the size from the element; the rule about the point's foot keeps within
+// 1e-6 of it at any distance.  A point within the tolerance of coincident
+// points lies on the element.
+constexpr double kCloseDistance = 0.02;
+constexpr double kOnElement = static_cast<double>(1e-6f);
 
 // Sum over the points of one product rule: at point p = i*npg + j the
 // kernels are weighted with phi(a) = N_a |J| w_outer(i) w_inner(j); the
@@ -48,31 +58,12 @@ void telles_points(int itipo, double xibar, double rbar, const quad_rule& r, dou
   }
 }
 
-}  // namespace
-
-void extin(const medium_s& m, const gp_view& g, const double xp[3], elem_block& hel,
-           elem_block& gel, int nnod, int npg) {
-  const bool quad = nnod == 9;
-  const double* wo = quad ? quad_element_rule(npg).w : tri_rule_r(npg).w;
-  const double* wi = quad ? quad_element_rule(npg).w : tri_rule_s(npg).w;
-  gp_view gg = g;
-  gg.npg = npg;
-  integrate_points(m, gg, xp, nnod, wo, wi, 1.0, hel, gel);
-}
-
-void extin(int idom, const gp_view& g, const double xp[3], elem_block& hel, elem_block& gel,
-           int nnod, int npg) {
-  medium_s m;
-  medium_of(idom, m);
-  extin(m, g, xp, hel, gel, nnod, npg);
-}
-
-void extelldp(const medium_s& m, const double xp[3], const double* xe, const double* ye,
-              const double* ze, elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
-              nearsing_work& work) {
+// The 20 x 20 rule gathered by the Telles map of each direction about the
+// nearest point (xb, eb) of the element, of normalised distance d.
+void gathered_rule(const medium_s& m, const double xp[3], const double* xe, const double* ye,
+                   const double* ze, double xb, double eb, double d, elem_block& hel, elem_block& gel,
+                   int nnod, double sgim, int iori, nearsing_work& work) {
   constexpr int n = 20;
-  double xb = 0, eb = 0, d = 1;
-  eledistan(nnod, xp, xe, ye, ze, xb, eb, d);
   const double rbar = d < 0.5 ? d : 1.0;
   double t1[n], dt1[n], t2[n], dt2[n], wo[n], wi[n];
   gp_view g = work.g.view();
@@ -102,6 +93,33 @@ void extelldp(const medium_s& m, const double xp[3], const double* xe, const dou
   integrate_points(m, g, xp, nnod, wo, wi, sign, hel, gel);
 }
 
+}  // namespace
+
+void extin(const medium_s& m, const gp_view& g, const double xp[3], elem_block& hel,
+           elem_block& gel, int nnod, int npg) {
+  const bool quad = nnod == 9;
+  const double* wo = quad ? quad_element_rule(npg).w : tri_rule_r(npg).w;
+  const double* wi = quad ? quad_element_rule(npg).w : tri_rule_s(npg).w;
+  gp_view gg = g;
+  gg.npg = npg;
+  integrate_points(m, gg, xp, nnod, wo, wi, 1.0, hel, gel);
+}
+
+void extin(int idom, const gp_view& g, const double xp[3], elem_block& hel, elem_block& gel,
+           int nnod, int npg) {
+  medium_s m;
+  medium_of(idom, m);
+  extin(m, g, xp, hel, gel, nnod, npg);
+}
+
+void extelldp(const medium_s& m, const double xp[3], const double* xe, const double* ye,
+              const double* ze, elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
+              nearsing_work& work) {
+  double xb = 0, eb = 0, d = 1;
+  eledistan(nnod, xp, xe, ye, ze, xb, eb, d);
+  gathered_rule(m, xp, xe, ye, ze, xb, eb, d, hel, gel, nnod, sgim, iori, work);
+}
+
 void extelldp(int idom, const double xp[3], const double* xe, const double* ye, const double* ze,
               elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
               nearsing_work& work) {
@@ -112,12 +130,22 @@ void extelldp(int idom, const double xp[3], const double* xe, const double* ye, 
 
 void integrate_off_element(const medium_s& m, elem_geom& geom, const double xp[3], const double* xe,
                            const double* ye, const double* ze, elem_block& hel, elem_block& gel, int nnod,
-                           double sgim, int iori, nearsing_work& work) {
+                           double sgim, int iori, nearsing_work& work, closest_rule closest) {
   int npg = 0;
   cal_npg(nnod, xp, xe, ye, ze, npg);
   if (m.ktdom == agua && npg != 20) npg = 4;
   if (npg == 20) {
-    extelldp(m, xp, xe, ye, ze, hel, gel, nnod, sgim, iori, work);
+    double xb = 0, eb = 0, d = 1;
+    eledistan(nnod, xp, xe, ye, ze, xb, eb, d);
+    if (closest == closest_rule::about_foot && d < kCloseDistance) {
+      double fxi = xb, feta = eb;
+      const double h = foot_on_element(nnod, xp, xe, ye, ze, fxi, feta);
+      if (h >= kOnElement) {
+        integrate_about_foot(m, xp, xe, ye, ze, fxi, feta, h, hel, gel, nnod, sgim, iori);
+        return;
+      }
+    }
+    gathered_rule(m, xp, xe, ye, ze, xb, eb, d, hel, gel, nnod, sgim, iori, work);
   } else {
     extin(m, geom.rule(npg), xp, hel, gel, nnod, npg);
   }

@@ -37,11 +37,20 @@ void extelldp(int idom, const double xp[3], const double* xe, const double* ye, 
               elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
               nearsing_work& work);
 
+// How a point closer to the element than a hundredth of its size is
+// integrated: by the gathered 20 x 20 rule, as every near point, or about
+// its foot on the element (close_point.hpp), a rule that keeps its
+// accuracy at any distance.  The pile's own collocation points take the
+// latter: a head just below the free surface lies that close to the
+// element above it.
+enum class closest_rule { gathered, about_foot };
+
 // An element integrated at a point off it with the rule its distance calls
 // for (cal_npg): the near-singular rule when close, else the regular rule
 // of geom of 4, 6 or 10 points per direction (always 4 in water).
 void integrate_off_element(const medium_s& m, elem_geom& geom, const double xp[3], const double* xe,
                            const double* ye, const double* ze, elem_block& hel, elem_block& gel, int nnod,
-                           double sgim, int iori, nearsing_work& work);
+                           double sgim, int iori, nearsing_work& work,
+                           closest_rule closest = closest_rule::gathered);
 
 }  // namespace zk

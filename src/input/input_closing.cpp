@@ -94,7 +94,10 @@ void read_internal_points(reader_state& s) {
 }  // namespace
 
 void read_closing_records(reader_state& s) {
-  if (has_load_lines()) lay_out_load_lines();
+  if (has_load_lines()) {
+    lay_out_load_lines();
+    check_load_lines_in_domains();
+  }
   read_output_nodes(s);
   if (cm.hayt == sin_terreno || cm.haylc == cargas_lineales || cm.haylc == cargas_lineales_pci)
     read_known_loads(s);

@@ -84,5 +84,9 @@ void build_closure_lists();
 
 // Load-line checks, node layout and rotation matrices (modes with lines).
 void lay_out_load_lines();
+// Every load-line node inside (or on the boundary of) the domain whose
+// load lines list it, judged against the ground mesh; a run stops at the
+// first node that is not.
+void check_load_lines_in_domains();
 
 }  // namespace zk::input_detail

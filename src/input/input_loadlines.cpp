@@ -2,6 +2,7 @@
 // of every domain: node ranges, end flags and end coordinates; for piles
 // their section properties, end conditions and couplings; for known loads
 // with internal collocation points, those points.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,15 +88,20 @@ void read_line_geometry(reader_state& s, int lc) {
   // An end on a boundary element halves its free term: a flag, 0 or 1.
   require_in(cm.nencs(lc), 0, 1, "EXTREMOS DE LINEA DE CARGA", "NENCS");
   require_in(cm.nencsi(lc), 0, 1, "EXTREMOS DE LINEA DE CARGA", "NENCSI");
+  const std::string record = "COORDENADAS DE LA LINEA DE CARGA " + std::to_string(lc);
   for (int k = 1; k <= 3; ++k) {
     s.r.read(cm.coornini(lc, k), cm.coornfin(lc, k));
     fio::print(lc, k, cm.coornini(lc, k), cm.coornfin(lc, k));
+    // The nodes are laid out between the two ends.
+    require_finite(cm.coornini(lc, k), record, "COORNINI");
+    require_finite(cm.coornfin(lc, k), record, "COORNFIN");
   }
 }
 
 // Section of pile lc: modulus, area, second moment of area and radius
 // must be positive (the radius places the soil-side points of the pile and
-// divides the tip-disk integrals), the mass per length not negative.
+// divides the tip-disk integrals; it must also be finite), the mass per
+// length not negative.
 void read_pile_properties(reader_state& s, int lc) {
   s.r.read(cm.fmodulok(lc), cm.fmasadis(lc), cm.farea(lc), cm.finercia(lc), cm.ep(lc));
   const std::string record = "PROPIEDADES DE LA LINEA DE CARGA " + std::to_string(lc);
@@ -103,7 +109,7 @@ void read_pile_properties(reader_state& s, int lc) {
   require_real(cm.fmasadis(lc) >= 0.0, record, "FMASADIS", cm.fmasadis(lc));
   require_real(cm.farea(lc) > 0.0, record, "FAREA", cm.farea(lc));
   require_real(cm.finercia(lc) > 0.0, record, "FINERCIA", cm.finercia(lc));
-  require_real(cm.ep(lc) > 0.0, record, "EP", cm.ep(lc));
+  require_real(std::isfinite(cm.ep(lc)) && cm.ep(lc) > 0.0, record, "EP", cm.ep(lc));
 }
 
 bool tip_code_defined(int c) {

@@ -342,6 +342,24 @@ TEST(InputStops, PileSectionsAndCouplingsThatCannotBeBuilt) {
   }
 }
 
+TEST(InputStops, LoadLineEndsAndRadiusThatAreNotFiniteNumbers) {
+  // An end at NaN or infinity once went through to the assembly and came
+  // back as a singular system; an infinite radius passed as positive.
+  const std::string coords = kErr + "COORDENADAS DE LA LINEA DE CARGA ";
+  const std::vector<file_stop_case> cases = {
+      {"pile_alone.dat", 9, "nan 0.0", coords + "1: COORNINI = " + std::string(22, ' ') + "NaN"},
+      {"pile_alone.dat", 11, "-10.0 inf", coords + "1: COORNFIN = " + std::string(17, ' ') + "Infinity"},
+      {"pile_in_mesh.dat", 29, "0.2 -inf", coords + "1: COORNFIN = " + std::string(16, ' ') + "-Infinity"},
+      {"pile_coupled.dat", 35, "nan -0.5", coords + "2: COORNINI = " + std::string(22, ' ') + "NaN"},
+      {"pile_alone.dat", 12, "2.0E10 1000.0 0.5 0.02 inf",
+       kErr + "PROPIEDADES DE LA LINEA DE CARGA 1: EP = " + std::string(17, ' ') + "Infinity"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    expect_stop(replace_line(data(c.file), c.line, c.text), c.message);
+  }
+}
+
 TEST(InputStops, PileListedInTwoCaps) {
   // Two caps: piles 1 and 2, then 3, 4 and again 2.
   std::string t = replace_line(data("pile_cap_building.dat"), 60,

@@ -278,5 +278,42 @@ TEST(HeadsAtGrade, HeadForcesFollowTheHeadsPositionAmongTheSurfaceElements) {
   }
 }
 
+// A head just below the free surface, inside a surface element of 0.83 d,
+// lies nearer the element than a hundredth of its size, closer than the
+// gathered near-singular rule reaches: the element is integrated about the
+// head's foot on it.  The head forces then follow those of deeper heads
+// (0.03 d and 0.06 d, where the two rules agree within 0.04%) extrapolated
+// linearly to the head's depth, within 1% for Fx, the vertical force Fz
+// that the sway induces and K_zz.  (Integrated by the gathered rule, a head
+// 1e-4 d below the surface was 12% off in Fx, 6% in K_zz and 45% in Fz.)
+TEST(HeadsAtGrade, HeadsJustBelowTheSurfaceFollowTheDeeperHeads) {
+  quadrant q;
+  q.mesh = graded_about(2.5, 0.83, 10.0);
+  q.elements = 8;
+  q.x = 2.9, q.y = 2.7;
+  struct forces {
+    cplx fx, fz, kzz;
+  };
+  auto forces_at = [&q](double depth) {
+    test::read_model(test::ground_input(quadrant_pile(depth, {0.8}, q)));
+    const auto k = head_stiffness(1);
+    return forces{k[0][0], k[2][0], k[2][2]};
+  };
+  const forces a = forces_at(0.03), b = forces_at(0.06);
+  for (double depth : {1e-3, 1e-4}) {
+    const forces f = forces_at(depth);
+    const double t = (0.03 - depth) / 0.03;
+    const struct {
+      const char* name;
+      cplx got, trend;
+    } terms[] = {{"Fx", f.fx, a.fx + t * (a.fx - b.fx)},
+                 {"Fz", f.fz, a.fz + t * (a.fz - b.fz)},
+                 {"K_zz", f.kzz, a.kzz + t * (a.kzz - b.kzz)}};
+    for (const auto& term : terms)
+      EXPECT_LT(rel(term.got, term.trend), 0.01) << term.name << " at " << depth << " d: " << term.got << ", trend "
+                                                 << term.trend;
+  }
+}
+
 }  // namespace
 }  // namespace zk
