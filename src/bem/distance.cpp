@@ -378,34 +378,6 @@ void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
 
 namespace {
 
-// A few Newton steps of the projection of xp onto the element surface from
-// (xi, eta): the point x(xi, eta) - xp is made normal to both tangents.
-void project_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
-                        const double* ze, double& xi, double& eta, int steps = 8) {
-  for (int it = 0; it < steps; ++it) {
-    double n[9], dn1[9], dn2[9];
-    shape_functions(nnod, xi, eta, n, dn1, dn2);
-    double r[3] = {-xp[0], -xp[1], -xp[2]}, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-    for (int k = 0; k < nnod; ++k) {
-      const double c[3] = {xe[k], ye[k], ze[k]};
-      for (int q = 0; q < 3; ++q) {
-        r[q] += n[k] * c[q];
-        a[q] += dn1[k] * c[q];
-        b[q] += dn2[k] * c[q];
-      }
-    }
-    const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
-    const double ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-    const double ra = r[0] * a[0] + r[1] * a[1] + r[2] * a[2];
-    const double rb = r[0] * b[0] + r[1] * b[1] + r[2] * b[2];
-    const double det = aa * bb - ab * ab;
-    if (!(det > 0)) break;
-    xi -= (bb * ra - ab * rb) / det;
-    eta -= (aa * rb - ab * ra) / det;
-  }
-}
-
 // Position and tangents of the element at (xi, eta); r = x - xp.
 void position_and_tangents(int nnod, const double xp[3], const double* xe, const double* ye,
                            const double* ze, double xi, double eta, double r[3], double a[3], double b[3]) {
@@ -419,6 +391,25 @@ void position_and_tangents(int nnod, const double xp[3], const double* xe, const
       a[q] += dn1[k] * c[q];
       b[q] += dn2[k] * c[q];
     }
+  }
+}
+
+// A few Newton steps of the projection of xp onto the element surface from
+// (xi, eta): the point x(xi, eta) - xp is made normal to both tangents.
+void project_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
+                        const double* ze, double& xi, double& eta, int steps = 8) {
+  for (int it = 0; it < steps; ++it) {
+    double r[3], a[3], b[3];
+    position_and_tangents(nnod, xp, xe, ye, ze, xi, eta, r, a, b);
+    const double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    const double ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    const double ra = r[0] * a[0] + r[1] * a[1] + r[2] * a[2];
+    const double rb = r[0] * b[0] + r[1] * b[1] + r[2] * b[2];
+    const double det = aa * bb - ab * ab;
+    if (!(det > 0)) break;
+    xi -= (bb * ra - ab * rb) / det;
+    eta -= (aa * rb - ab * ra) / det;
   }
 }
 
