@@ -14,9 +14,19 @@
 // free surface (the pore pressure given on both) and a wall and a base whose
 // displacements are both given are such models.  Collocating one of the two
 // nodes inside one of its elements gives it an equation of its own.
+//
+// Across domains the same holds for the differences of the equations: in
+// each domain, the equations of two nodes at one point differ only by free
+// terms on the unknowns of those nodes.  Where the differences of all the
+// domains that meet at the point put more equations on those few unknowns
+// than they have (the node of an interface between two strata at a wall
+// whose displacements are given, the wall doubled on each side: each
+// stratum says only that the interface moves with its wall), the system is
+// singular just the same.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,18 +97,24 @@ std::vector<nodal_collocation> collocations_of_domain(int d, const std::vector<c
   return at;
 }
 
-// The static elastic free term of node n in domain side `side` of its
-// contour: off its diagonal it couples the displacement components where
-// the faces around the node do not lie in one plane.
-fmat<cplx, 3, 3> elastic_free_term(int d, int n, int side) {
+// The free term of node n as domain d adds it through the node's contour:
+// the static elastic matrix in the solid rows (off its diagonal it couples
+// the displacement components where the faces around the node do not lie
+// in one plane), and the scalar term on the pore pressure (up to the
+// factor -jota, common to the fluid rows) or on the water pressure (over
+// -beta on a poroelastic-water interface, whose unknown is the pore
+// pressure).
+fmat<cplx, 4, 4> free_term_of(int d, int n, const nodal_collocation& q) {
   elem_block hel;
   hel.zero();
-  tlibredp(cm.xnu(d), cplx(1.0, 0.0), cm.x, cm.y, cm.z, cm.nconec, cm.kconec, viscoelastico, n, 1,
-           cm.nesim(n, side), cm.ke, side, planes_of(cm.alfa), hel);
-  fmat<cplx, 3, 3> c;
-  for (int i = 1; i <= 3; ++i)
-    for (int k = 1; k <= 3; ++k) c(i, k) = hel(i, k);
-  return c;
+  tlibredp(cm.xnu(d), cplx(1.0, 0.0), cm.x, cm.y, cm.z, cm.nconec, cm.kconec, cm.ktdom(d), n, 1,
+           cm.nesim(n, q.side), cm.ke, q.side, planes_of(cm.alfa), hel);
+  fmat<cplx, 4, 4> f;
+  for (int i = 1; i <= 4; ++i)
+    for (int k = 1; k <= 4; ++k) f(i, k) = hel(i, k);
+  if (cm.ktdom(d) == agua && cm.icon(q.contour) == interfaz_pa)
+    f(4, 4) /= -cm.beta(cm.jdom(q.contour, q.side == 1 ? 2 : 1));
+  return f;
 }
 
 // Whether solid row i of the node's equation keeps its free term out of the
@@ -107,7 +123,7 @@ fmat<cplx, 3, 3> elastic_free_term(int d, int n, int side) {
 bool solid_row_without_free_term(int d, int n, const nodal_collocation& q, int i) {
   if (!q.given[i]) return false;
   if (q.given[1] && q.given[2] && q.given[3]) return true;
-  const fmat<cplx, 3, 3> c = elastic_free_term(d, n, q.side);
+  const fmat<cplx, 4, 4> c = free_term_of(d, n, q);
   for (int k = 1; k <= 3; ++k)
     if (k != i && !q.given[k] && std::abs(c(i, k)) > 1e-9 * std::abs(c(i, i))) return false;
   return true;
@@ -162,6 +178,143 @@ std::vector<std::pair<int, int>> coincident_pairs() {
   stop_run();
 }
 
+// ------------------------------------------------------ across domains
+
+// A row over the unknown displacement-like values of the nodes at a point:
+// (node, component) and its coefficient.
+using value_key = std::pair<int, int>;
+using sparse_row = std::vector<std::pair<value_key, cplx>>;
+
+// The rows of a domain's equations that carry a free term.
+std::vector<int> free_term_rows(int ktdom) {
+  switch (ktdom) {
+    case poroelastico: return {1, 2, 3, 4};
+    case viscoelastico: return {1, 2, 3};
+    case agua: return {4};
+    default: return {};
+  }
+}
+
+// Contours whose nodes carry the scalar fields, always unknowns.
+bool scalar_field_contour(int icon) {
+  switch (icon) {
+    case contorno_b: case contorno_bp: case interfaz_ba: case interfaz_be: case interfaz_bpa: case interfaz_bpe:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The difference of the equations of nodes a and b in domain d: the free
+// term of each on its own unknowns, that of b with its sign reversed.
+std::vector<sparse_row> difference_rows(int d, int a, const nodal_collocation& qa, int b,
+                                        const nodal_collocation& qb) {
+  const fmat<cplx, 4, 4> fa = free_term_of(d, a, qa), fb = free_term_of(d, b, qb);
+  std::vector<sparse_row> rows;
+  for (int i : free_term_rows(cm.ktdom(d))) {
+    sparse_row r;
+    for (int k = 1; k <= 4; ++k) {
+      if (!qa.given[k] && fa(i, k) != 0.0) r.push_back({{a, k}, fa(i, k)});
+      if (!qb.given[k] && fb(i, k) != 0.0) r.push_back({{b, k}, -fb(i, k)});
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// Rank of a few rows, by Gaussian elimination with complete pivoting;
+// what is left below 1e-9 of the largest entry counts as zero.
+int rank_of(const std::vector<sparse_row>& rows) {
+  std::map<value_key, std::size_t> column;
+  for (const sparse_row& r : rows)
+    for (const auto& [k, v] : r) column.emplace(k, column.size());
+  const std::size_t m = rows.size(), n = column.size();
+  std::vector<std::vector<cplx>> a(m, std::vector<cplx>(n));
+  double largest = 0.0;
+  for (std::size_t i = 0; i < m; ++i)
+    for (const auto& [k, v] : rows[i]) {
+      a[i][column.at(k)] += v;
+      largest = std::max(largest, std::abs(a[i][column.at(k)]));
+    }
+  int rank = 0;
+  for (std::size_t step = 0; step < std::min(m, n); ++step) {
+    std::size_t pi = step, pj = step;
+    for (std::size_t i = step; i < m; ++i)
+      for (std::size_t j = step; j < n; ++j)
+        if (std::abs(a[i][j]) > std::abs(a[pi][pj])) pi = i, pj = j;
+    if (std::abs(a[pi][pj]) <= 1e-9 * largest) break;
+    std::swap(a[step], a[pi]);
+    for (auto& row : a) std::swap(row[step], row[pj]);
+    for (std::size_t i = step + 1; i < m; ++i) {
+      const cplx f = a[i][step] / a[step][step];
+      for (std::size_t j = step; j < n; ++j) a[i][j] -= f * a[step][j];
+    }
+    ++rank;
+  }
+  return rank;
+}
+
+// Groups of two or more mesh nodes at one point, each in increasing order,
+// the groups by their first node.
+std::vector<std::vector<int>> coincident_groups(const std::vector<std::pair<int, int>>& pairs) {
+  std::map<int, int> root;
+  auto find = [&](int n) {
+    while (root.count(n) && root[n] != n) n = root[n];
+    return n;
+  };
+  for (const auto& [a, b] : pairs) {
+    const int ra = find(a), rb = find(b);
+    root.emplace(ra, ra);
+    root.emplace(rb, rb);
+    root[std::max(ra, rb)] = std::min(ra, rb);
+  }
+  std::map<int, std::vector<int>> by_root;
+  for (const auto& [n, r] : root) by_root[find(n)].push_back(n);
+  std::vector<std::vector<int>> groups;
+  for (auto& [r, g] : by_root) groups.push_back(g);
+  return groups;
+}
+
+// One line naming two nodes whose equations in domain d depend on those of
+// the nodes at the point in domain d0 (0: on those of d alone), and what to
+// change; then the run stops (status 1).
+[[noreturn]] void dependent_equations(int d, int a, int ca, int b, int cb, int d0) {
+  fio::line l;
+  l << "ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" << a << "CONTORNO =" << ca << "ICON ="
+    << cm.icon(ca) << "Y NODO =" << b << "CONTORNO =" << cb << "ICON =" << cm.icon(cb) << "DOMINIO =" << d;
+  if (d0 != 0) l << "Y DOMINIO =" << d0;
+  l << "ECUACIONES DEPENDIENTES: COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO";
+  fio::put_line(stdout, l.str());
+  stop_run();
+}
+
+// The differences of the equations at one point, domain after domain, must
+// stay independent: each domain with two or more nodes collocated there
+// adds those of its first node with each other one.
+void check_domains_at_point(const std::vector<int>& group,
+                            const std::vector<std::vector<nodal_collocation>>& at) {
+  std::vector<sparse_row> rows;
+  int first_domain = 0;
+  for (int d = 1; d <= cm.ndom; ++d) {
+    std::vector<int> here;
+    for (int n : group) {
+      const nodal_collocation& q = at[static_cast<std::size_t>(d)][static_cast<std::size_t>(n)];
+      if (q.contour != 0 && !scalar_field_contour(cm.icon(q.contour))) here.push_back(n);
+    }
+    if (here.size() < 2 || free_term_rows(cm.ktdom(d)).empty()) continue;
+    const auto& in_d = at[static_cast<std::size_t>(d)];
+    const int a = here[0];
+    for (std::size_t k = 1; k < here.size(); ++k) {
+      const int b = here[k];
+      const std::vector<sparse_row> added = difference_rows(d, a, in_d[a], b, in_d[b]);
+      rows.insert(rows.end(), added.begin(), added.end());
+      if (rank_of(rows) < static_cast<int>(rows.size()))
+        dependent_equations(d, a, in_d[a].contour, b, in_d[b].contour, first_domain);
+    }
+    if (first_domain == 0) first_domain = d;
+  }
+}
+
 }  // namespace
 
 void check_coincident_nodes() {
@@ -170,15 +323,18 @@ void check_coincident_nodes() {
   if (pairs.empty()) return;
   std::vector<char> moved(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   for (int k = 1; k <= cm.nnci; ++k) moved[cm.nsci(k)] = 1;
+  std::vector<std::vector<nodal_collocation>> at(static_cast<std::size_t>(cm.ndom) + 1);
   for (int d = 1; d <= cm.ndom; ++d) {
-    const std::vector<nodal_collocation> at = collocations_of_domain(d, moved);
+    at[static_cast<std::size_t>(d)] = collocations_of_domain(d, moved);
+    const auto& in_d = at[static_cast<std::size_t>(d)];
     for (const auto& [a, b] : pairs) {
-      const nodal_collocation &qa = at[a], &qb = at[b];
+      const nodal_collocation &qa = in_d[a], &qb = in_d[b];
       if (qa.contour == 0 || qb.contour == 0) continue;
       const int row = common_equation(d, a, qa, b, qb);
       if (row != 0) same_equations(d, a, qa.contour, b, qb.contour, row);
     }
   }
+  for (const std::vector<int>& group : coincident_groups(pairs)) check_domains_at_point(group, at);
 }
 
 }  // namespace zk
