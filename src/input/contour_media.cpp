@@ -108,14 +108,15 @@ enum class junction {
 // one node is taken as the interface's pressure, which the water line sets
 // to zero on type 9: a local error that the impedances show within their
 // discretisation error, against the one-domain model (type 6) and against
-// double nodes (type 9).  On the permeable poroelastic-viscoelastic
-// interface (5) that column is a traction: double nodes, and since the
-// pore pressure is given zero on both nodes there, their two equations at
-// the point coincide unless the interface's node is collocated inside its
-// elements.  On the impermeable one (4) the fourth column is the pore
-// pressure of a wall that lets no fluid through, which the surface's flux
-// should not stand for; taken so, it has shifted an impedance by 9% from
-// the double-node model: double nodes.
+// double nodes (type 9), in any units.  On the permeable poroelastic-
+// viscoelastic interface (5) that column is a traction, and a single
+// node's answer depends on the units of the model (2% to 11% off the
+// double nodes in SI units, within 0.3% with G = 1): double nodes, and
+// since the pore pressure is given zero on both nodes there, their two
+// equations at the point coincide unless the interface's node is
+// collocated inside its elements.  On the impermeable one (4) the fourth
+// column is the pore pressure of a wall that lets no fluid through, which
+// the surface's flux does not stand for: double nodes.
 struct interface_junctions {
   int icon;
   junction with_displacements_only;  // viscoelastic free surface, tractions all given

@@ -29,6 +29,7 @@ enum class layout {
   one_domain,       // the interface listed by no domain: the exact answer for strata of one material
   junction_inside,  // the interface's nodes on the wall collocated inside its elements
   doubled_corner,   // as junction_inside, with a node of the base and one of the wall at the base corner
+  junction_at_wall, // the interface's nodes on the wall collocated there, as the walls' nodes
 };
 
 // A cylinder of radius 1 embedded to depth 1, the interface at depth 0.5.
@@ -42,6 +43,7 @@ struct embedded_cylinder {
   test::mesh_t mesh;
   test::model_desc desc;
   std::vector<int> base_rim, wall_bottom;  // the base's and the lower wall's nodes at the base corner
+  std::vector<int> lower_wall_top, junction;  // the lower wall's and the interface's nodes on the wall
 
   embedded_cylinder(layout l, int iproblemtype) {
     const test::mesh_t disk = test::disk_on_halfspace(1.0, 2.0, n, 1);
@@ -60,6 +62,7 @@ struct embedded_cylinder {
     const std::vector<std::vector<int>> upper = {top, mid_upper, bottom_upper};
     mesh.add_grid(2 * n, 1, [&](int i, int j) { return upper[j][i]; });
     const std::vector<int> top_lower = l == layout::one_domain ? bottom_upper : arc(1.0, -h);
+    lower_wall_top = top_lower;
     const std::vector<int> mid_lower = arc(1.0, -0.5 * (h + depth));
     wall_bottom = l == layout::doubled_corner ? arc(1.0, -depth) : base_rim;
     const std::vector<std::vector<int>> lower = {top_lower, mid_lower, wall_bottom};
@@ -77,7 +80,7 @@ struct embedded_cylinder {
     for (int k = 0; k < m; ++k) radii.insert(radii.end(), {ends[k], 0.5 * (ends[k] + ends[k + 1])});
     radii.push_back(r_out);
     ring(radii, 0.0);
-    const std::vector<int> junction = ring(radii, -h);
+    junction = ring(radii, -h);
 
     desc.a0 = {0.5};
     desc.contour_types = {12, 12, 12, 22, 7};
@@ -93,7 +96,8 @@ struct embedded_cylinder {
     } else {
       desc.media = test::solid_media({soil, soil});
       desc.domains = {{2, 4, -5}, {1, 3, 5}};
-      for (int k : junction) desc.moved_points.push_back({k, element_of(5, k)});
+      if (l != layout::junction_at_wall)
+        for (int k : junction) desc.moved_points.push_back({k, element_of(5, k)});
     }
   }
 
@@ -151,26 +155,46 @@ TEST(EmbeddedLayouts, InterfaceJunctionCollocatedInsideGivesTheOneDomainImpedanc
   }
 }
 
-// A node of the base and one of the lower wall at the base corner, both
-// with every displacement given: the lower stratum writes the same
-// equation at both, and the run stops after reading naming the pair.
-TEST(EmbeddedLayouts, DoubledBaseCornerIsRefused) {
-  const embedded_cylinder m(layout::doubled_corner, 1);
+// Refused after reading, naming a pair of nodes at one point and what to
+// change: a node of the base and one of the lower wall at the base corner,
+// both with every displacement given, where the lower stratum writes the
+// same equation at both; and the interface's nodes on the wall collocated
+// there, as the walls' nodes are, where each stratum says only that the
+// interface moves with its wall (the first pair of the lower stratum
+// repeats what the upper one said) and leaves the tractions at the
+// junction undetermined.
+TEST(EmbeddedLayouts, DoubledNodesThatLeaveTheEquationsDependentAreRefused) {
   auto item = [](int v) {
     const std::string d = std::to_string(v);
     return " " + std::string(11 - d.size(), ' ') + d;
   };
-  const std::string dir = test::scratch_dir("embedded_doubled_corner");
-  std::ofstream(dir + "/model.dat") << test::model_input(m.mesh, m.desc);
-  const auto r = test::run_solver({"-f", "model.dat"}, dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(test::lines_of(r.out).back(),
-            " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(m.base_rim.front()) + " CONTORNO =" +
-                item(1) + " ICON =" + item(12) + " Y NODO =" + item(m.wall_bottom.front()) + " CONTORNO =" + item(3) +
-                " ICON =" + item(12) + " DOMINIO =" + item(2) +
-                " MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS: COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
-  EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+  const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =";
+  const std::string change = ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO";
+  const embedded_cylinder corner(layout::doubled_corner, 1), at_wall(layout::junction_at_wall, 1);
+  const struct {
+    const char* name;
+    const embedded_cylinder& m;
+    std::string message;
+  } cases[] = {
+      {"doubled_corner", corner,
+       head + item(corner.base_rim.front()) + " CONTORNO =" + item(1) + " ICON =" + item(12) + " Y NODO =" +
+           item(corner.wall_bottom.front()) + " CONTORNO =" + item(3) + " ICON =" + item(12) + " DOMINIO =" + item(2) +
+           " MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS" + change},
+      {"junction_at_wall", at_wall,
+       head + item(at_wall.lower_wall_top.front()) + " CONTORNO =" + item(3) + " ICON =" + item(12) + " Y NODO =" +
+           item(at_wall.junction.front()) + " CONTORNO =" + item(5) + " ICON =" + item(7) + " DOMINIO =" + item(2) +
+           " Y DOMINIO =" + item(1) + " ECUACIONES DEPENDIENTES" + change},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = test::scratch_dir(std::string("embedded_") + c.name);
+    std::ofstream(dir + "/model.dat") << test::model_input(c.m.mesh, c.m.desc);
+    const auto r = test::run_solver({"-f", "model.dat"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::lines_of(r.out).back(), c.message);
+    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+  }
 }
 
 }  // namespace
