@@ -7,7 +7,10 @@
 // the equations describe nothing: the run would end normally with
 // meaningless values.  An end flagged as lying on a boundary element that
 // lies inside the domain instead takes the free term of the boundary and
-// the boundary's jump besides.  Both are refused before the numbering.
+// the boundary's jump besides; and a node on a boundary element that is
+// not flagged is collocated as a point inside the soil, on the element,
+// where its integral is taken as off it.  All three are refused before the
+// numbering.
 //
 // Which side of the boundary a node lies on is read from the geometry: the
 // nearest element of the domain (in every symmetry image the model is made
@@ -158,19 +161,40 @@ bool flagged_on_boundary(int lc, int node) {
   return (node == cm.nnlcf(lc) && cm.nencs(lc) != 0) || (node == cm.nnlci(lc) && cm.nencsi(lc) != 0);
 }
 
-void check_line(const std::vector<boundary_element>& boundary, int lc) {
-  for (int node = cm.nnlci(lc); node <= cm.nnlcf(lc); ++node) {
-    const double p[3] = {cm.x(node), cm.y(node), cm.z(node)};
-    const side s = side_of(boundary, p);
-    if (s == side::outside) {
-      fio::print("ERROR #3 EN DEFINICION LINEA DE CARGA", lc, "NODO", node, "FUERA DE SU DOMINIO");
-      stop_run();
-    }
-    if (s == side::inside && flagged_on_boundary(lc, node)) {
-      fio::print("ERROR #4 EN DEFINICION LINEA DE CARGA", lc, "NODO", node,
-                 "MARCADO SOBRE UN ELEMENTO DE CONTORNO Y DENTRO DE SU DOMINIO");
-      stop_run();
-    }
+// A node whose soil equation is collocated at the node itself: not an end
+// that is a node of the boundary mesh (collocated by the mesh), nor an end
+// coupled to another line (collocated inside its end element).
+bool collocated_at_itself(int lc, int node) {
+  if (node == cm.nnlci(lc) && cm.nncsi(lc) != 0) return false;
+  if (node == cm.nnlcf(lc) && cm.nncs(lc) != 0) return false;
+  return cm.acoplam(node) == 0;
+}
+
+// The side of the boundary of its domain that every load-line node lies
+// on.
+std::vector<side> sides_of_line_nodes() {
+  std::vector<side> at(static_cast<std::size_t>(cm.nnmax) + 1, side::unknown);
+  for (int d = 1; d <= cm.ndom; ++d) {
+    if (cm.nlcd(d) == 0) continue;
+    const std::vector<boundary_element> boundary = domain_boundary(d);
+    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc)
+      for (int node = cm.nnlci(lc); node <= cm.nnlcf(lc); ++node) {
+        const double p[3] = {cm.x(node), cm.y(node), cm.z(node)};
+        at[static_cast<std::size_t>(node)] = side_of(boundary, p);
+      }
+  }
+  return at;
+}
+
+// Every line in order, node by node from the tip, with the first node
+// that fails the test; the outside of the domain is reported first, as the
+// plainest fault of a line that crosses the boundary.
+template <class Test>
+void for_each_line_node(Test test) {
+  for (int d = 1; d <= cm.ndom; ++d) {
+    if (cm.nlcd(d) == 0) continue;
+    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc)
+      for (int node = cm.nnlci(lc); node <= cm.nnlcf(lc); ++node) test(lc, node);
   }
 }
 
@@ -178,11 +202,25 @@ void check_line(const std::vector<boundary_element>& boundary, int lc) {
 
 void check_load_lines_in_domains() {
   if (cm.hayt != con_terreno) return;
-  for (int d = 1; d <= cm.ndom; ++d) {
-    if (cm.nlcd(d) == 0) continue;
-    const std::vector<boundary_element> boundary = domain_boundary(d);
-    for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) check_line(boundary, lc);
-  }
+  const std::vector<side> at = sides_of_line_nodes();
+  auto side_of_node = [&](int node) { return at[static_cast<std::size_t>(node)]; };
+  for_each_line_node([&](int lc, int node) {
+    if (side_of_node(node) != side::outside) return;
+    fio::print("ERROR #3 EN DEFINICION LINEA DE CARGA", lc, "NODO", node, "FUERA DE SU DOMINIO");
+    stop_run();
+  });
+  for_each_line_node([&](int lc, int node) {
+    if (side_of_node(node) == side::inside && flagged_on_boundary(lc, node)) {
+      fio::print("ERROR #4 EN DEFINICION LINEA DE CARGA", lc, "NODO", node,
+                 "MARCADO SOBRE UN ELEMENTO DE CONTORNO Y DENTRO DE SU DOMINIO");
+      stop_run();
+    }
+    if (side_of_node(node) == side::on_boundary && !flagged_on_boundary(lc, node) && collocated_at_itself(lc, node)) {
+      fio::print("ERROR #5 EN DEFINICION LINEA DE CARGA", lc, "NODO", node,
+                 "SOBRE UN ELEMENTO DE CONTORNO SIN MARCAR: MARQUELO O ENTIERRELO");
+      stop_run();
+    }
+  });
 }
 
 }  // namespace zk::input_detail

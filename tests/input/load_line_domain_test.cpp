@@ -30,6 +30,10 @@ std::string pile_deck(const std::string& flags, const std::string& x, const std:
 std::string outside(int line, int node) {
   return "ERROR #3 EN DEFINICION LINEA DE CARGA " + I(line) + " NODO " + I(node) + " FUERA DE SU DOMINIO";
 }
+std::string unflagged_on_surface(int line, int node) {
+  return "ERROR #5 EN DEFINICION LINEA DE CARGA " + I(line) + " NODO " + I(node) +
+         " SOBRE UN ELEMENTO DE CONTORNO SIN MARCAR: MARQUELO O ENTIERRELO";
+}
 std::string flagged_inside(int line, int node) {
   return "ERROR #4 EN DEFINICION LINEA DE CARGA " + I(line) + " NODO " + I(node) +
          " MARCADO SOBRE UN ELEMENTO DE CONTORNO Y DENTRO DE SU DOMINIO";
@@ -92,7 +96,9 @@ TEST(LoadLineDomain, NodesAreJudgedByTheSideOfTheBoundaryTheyLieOn) {
       {"upper pile's tip in the lower stratum", two_strata(-4.5, -0.5, -4.5), outside(1, kUpperTip)},
       {"head flagged, on the surface within the tolerance", pile_deck("0 1 0 0", "0.2 0.2", "0.2 0.2", "-8.0 5e-7"),
        ""},
-      {"head at grade, not flagged", pile_deck("0 0 0 0", "0.2 0.2", "0.2 0.2", "-8.0 0.0"), ""},
+      // Collocated as a point inside the soil, on the element.
+      {"head at grade, not flagged", pile_deck("0 0 0 0", "0.2 0.2", "0.2 0.2", "-8.0 0.0"),
+       unflagged_on_surface(1, 105)},
       {"head just below the surface", pile_deck("0 0 0 0", "0.2 0.2", "0.2 0.2", "-8.0 -1e-5"), ""},
       {"a pile on the plane of symmetry x = 0, head below", pile_deck("0 0 0 0", "0.0 0.0", "0.2 0.2", "-8.0 -0.01"),
        ""},

@@ -93,7 +93,8 @@ inline std::string cap_records(const cap_deck& d) {
 
 // The deck: one viscoelastic domain meshed with one 6-node triangle on the
 // surface, the piles as vertical one-element load lines from z = -4 to
-// their heads, free tips, heads in the cap.
+// their heads, free tips, heads in the cap (flagged as lying on the surface
+// when at grade).
 inline std::string deck_text(const cap_deck& d) {
   std::ostringstream s;
   s.precision(17);
@@ -108,7 +109,8 @@ inline std::string deck_text(const cap_deck& d) {
   s << "\n0\n0\n1\n1 " << np << "\n1 " << np << "\n";
   for (int k = 0; k < np; ++k) {
     const auto& p = d.piles[k];
-    s << 101 + 3 * k << " " << 103 + 3 * k << "\n0 0 0 0\n";
+    // A head at grade lies on the surface: flagged as lying on a boundary element.
+    s << 101 + 3 * k << " " << 103 + 3 * k << "\n0 " << (p.zhead == 0.0 ? 1 : 0) << " 0 0\n";
     s << p.x << " " << p.x << "\n" << p.y << " " << p.y << "\n-4.0 " << p.zhead << "\n";
   }
   for (int k = 0; k < np; ++k) s << "2.0E10 1000.0 0.5 0.02 0.4\n";
