@@ -9,7 +9,8 @@ void input_s();     // reads the whole input file into the shared model
 // Refuses a node shared by contours that give it different unknowns or
 // rows that are not its domains' own.
 void check_shared_nodes();
-// Refuses two nodes at one point whose equations in one domain coincide.
+// Refuses nodes at one point whose equations coincide or depend on one
+// another (the system would be singular).
 void check_coincident_nodes();
 void mapeonew_s();  // numbers the unknowns and equations, sets ngdl
 void modamort();    // per-frequency complex moduli of the damping model

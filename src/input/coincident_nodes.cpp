@@ -288,13 +288,32 @@ std::vector<std::vector<int>> coincident_groups(const std::vector<std::pair<int,
   stop_run();
 }
 
+// Rows of the domains at the point, by domain.
+using domain_rows = std::vector<std::pair<int, std::vector<sparse_row>>>;
+
+bool independent(const std::vector<sparse_row>& rows) { return rank_of(rows) == static_cast<int>(rows.size()); }
+
+// The domain whose rows at the point, with those of the domain being added
+// (rows_d), are no longer independent: 0 when rows_d alone are not, else
+// the first such domain before it, or the first of all when it takes
+// several together.
+int partner_domain(const domain_rows& before, const std::vector<sparse_row>& rows_d) {
+  if (!independent(rows_d)) return 0;
+  for (const auto& [e, rows_e] : before) {
+    std::vector<sparse_row> both = rows_e;
+    both.insert(both.end(), rows_d.begin(), rows_d.end());
+    if (!independent(both)) return e;
+  }
+  return before.front().first;
+}
+
 // The differences of the equations at one point, domain after domain, must
 // stay independent: each domain with two or more nodes collocated there
 // adds those of its first node with each other one.
 void check_domains_at_point(const std::vector<int>& group,
                             const std::vector<std::vector<nodal_collocation>>& at) {
-  std::vector<sparse_row> rows;
-  int first_domain = 0;
+  domain_rows before;
+  std::vector<sparse_row> all;
   for (int d = 1; d <= cm.ndom; ++d) {
     std::vector<int> here;
     for (int n : group) {
@@ -304,14 +323,16 @@ void check_domains_at_point(const std::vector<int>& group,
     if (here.size() < 2 || free_term_rows(cm.ktdom(d)).empty()) continue;
     const auto& in_d = at[static_cast<std::size_t>(d)];
     const int a = here[0];
+    std::vector<sparse_row> rows_d;
     for (std::size_t k = 1; k < here.size(); ++k) {
       const int b = here[k];
       const std::vector<sparse_row> added = difference_rows(d, a, in_d[a], b, in_d[b]);
-      rows.insert(rows.end(), added.begin(), added.end());
-      if (rank_of(rows) < static_cast<int>(rows.size()))
-        dependent_equations(d, a, in_d[a].contour, b, in_d[b].contour, first_domain);
+      rows_d.insert(rows_d.end(), added.begin(), added.end());
+      all.insert(all.end(), added.begin(), added.end());
+      if (!independent(all))
+        dependent_equations(d, a, in_d[a].contour, b, in_d[b].contour, partner_domain(before, rows_d));
     }
-    if (first_domain == 0) first_domain = d;
+    before.emplace_back(d, rows_d);
   }
 }
 

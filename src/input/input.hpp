@@ -11,11 +11,13 @@
 //               or whose domains would write its equations in rows that
 //               are not their own; the main program calls it right after
 //               input_s, before the numbering.
-//  check_coincident_nodes  stops the run (status 1) at two nodes at one
-//               point that one domain collocates there with the same
-//               displacement-like value given at both: their equations
-//               coincide and the system would be singular; the main
-//               program calls it after check_shared_nodes.
+//  check_coincident_nodes  stops the run (status 1) at nodes at one point
+//               whose equations would leave the system singular: two that
+//               one domain collocates there with the same displacement-
+//               like value given at both (their equations coincide), or
+//               whose equations, with those of the other domains at the
+//               point, depend on one another; the main program calls it
+//               after check_shared_nodes.
 //  mapeonew_s   numbers the unknowns (columns) and equations (rows) of the
 //               system and sets its order ngdl.
 #pragma once

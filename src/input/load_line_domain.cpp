@@ -24,6 +24,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bem/collocation.hpp"
 #include "bem/distance.hpp"
 #include "bem/geometry.hpp"
 #include "bem/simetria.hpp"
@@ -161,13 +162,24 @@ bool flagged_on_boundary(int lc, int node) {
   return (node == cm.nnlcf(lc) && cm.nencs(lc) != 0) || (node == cm.nnlci(lc) && cm.nencsi(lc) != 0);
 }
 
-// A node whose soil equation is collocated at the node itself: not an end
-// that is a node of the boundary mesh (collocated by the mesh), nor an end
-// coupled to another line (collocated inside its end element).
+// Whether the soil equations of pile node `node` of line lc are collocated
+// at the node itself, as the boundary-element loop collocates them: an end
+// that is a node of the boundary mesh is collocated by the mesh, a coupled
+// end and a free or held tip with the tip load inside their end element.
 bool collocated_at_itself(int lc, int node) {
   if (node == cm.nnlci(lc) && cm.nncsi(lc) != 0) return false;
   if (node == cm.nnlcf(lc) && cm.nncs(lc) != 0) return false;
-  return cm.acoplam(node) == 0;
+  int kpunta = (cm.flag_cargaenpunta == desactivada && cm.acoplam(cm.nnlci(lc)) == 0) ? 1 : 0;
+  for (;;) {
+    double xp[3];
+    obtener_colocacion(xp, lc, node, kpunta);
+    const bool tip_load_rows = node == cm.nnlci(lc) && kpunta == 0;
+    if (std::fabs(xp[0] - cm.x(node)) < kCoincident && std::fabs(xp[1] - cm.y(node)) < kCoincident &&
+        std::fabs(xp[2] - cm.z(node)) < kCoincident)
+      return true;
+    if (!tip_load_rows) return false;
+    kpunta = 1;  // the tip's own equations follow its tip-load rows
+  }
 }
 
 // The side of the boundary of its domain that every load-line node lies
@@ -209,6 +221,9 @@ void check_load_lines_in_domains() {
     fio::print("ERROR #3 EN DEFINICION LINEA DE CARGA", lc, "NODO", node, "FUERA DE SU DOMINIO");
     stop_run();
   });
+  // Only piles collocate the soil's equations at their nodes; the ends of
+  // known line loads carry no flag that is read.
+  if (cm.haylc != pilotes) return;
   for_each_line_node([&](int lc, int node) {
     if (side_of_node(node) == side::inside && flagged_on_boundary(lc, node)) {
       fio::print("ERROR #4 EN DEFINICION LINEA DE CARGA", lc, "NODO", node,

@@ -10,6 +10,7 @@
 // one 4 deep, with a pile in each coupled at their interface.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,23 @@ std::string pile_in_mesh() { return file_text(data_path("pile_in_mesh.dat")); }
 // ends (tip, head) replaced.
 std::string pile_deck(const std::string& flags, const std::string& x, const std::string& y, const std::string& z) {
   return replace_line(replace_line(replace_line(replace_line(pile_in_mesh(), 27, flags), 28, x), 29, y), 30, z);
+}
+
+// The same mesh carrying a known line load (mode 2) from z0 to z1 at
+// (0.2, 0.2), unit vertical load at its five nodes.
+std::string known_loads_deck(const std::string& z, const std::string& flags = "0 0 0 0") {
+  std::string deck = pile_deck(flags, "0.2 0.2", "0.2 0.2", z);
+  deck = replace_line(deck, 23, "2");
+  std::string out;
+  std::stringstream in(deck);
+  std::string l;
+  for (int i = 1; std::getline(in, l); ++i) {
+    if (i >= 31 && i <= 35) continue;  // pile properties, end conditions, couplings, caps, buildings
+    out += l + "\n";
+    if (i == 36)  // after the output nodes: the loads
+      for (int k = 0; k < 5; ++k) out += "(0,0) (0,0) (1,0)\n";
+  }
+  return out;
 }
 
 std::string outside(int line, int node) {
@@ -56,7 +74,7 @@ void expect_stop(const std::string& text, const std::string& message) {
 // to 108) in the lower one from -9 to `lower_head`, coupled to line 1
 // when the two meet.
 constexpr int kUpperTip = 99, kLowerHead = 108;
-std::string two_strata(double upper_tip, double upper_head, double lower_head) {
+std::string two_strata(double upper_tip, double upper_head, double lower_head, bool upper_tip_clamped = false) {
   constexpr double kInterface = 4.0;
   test::ground_model g;
   const test::mesh_t surface = test::flat_square(3.0, 3);
@@ -67,6 +85,7 @@ std::string two_strata(double upper_tip, double upper_head, double lower_head) {
   g.contour_types = {22, 7};
   auto upper = test::pile_between(kUpperTip, kUpperTip + 4, {1.1, 0.7, upper_tip}, {1.1, 0.7, upper_head});
   auto lower = test::pile_between(kLowerHead - 4, kLowerHead, {1.1, 0.7, -9.0}, {1.1, 0.7, lower_head});
+  if (upper_tip_clamped) upper.tip_end = test::clamped_end();
   lower.domain = 2;
   g.deck.piles = {upper, lower};
   if (upper_tip == lower_head) g.deck.couplings = {{kLowerHead, kUpperTip}};
@@ -103,6 +122,13 @@ TEST(LoadLineDomain, NodesAreJudgedByTheSideOfTheBoundaryTheyLieOn) {
       {"a pile on the plane of symmetry x = 0, head below", pile_deck("0 0 0 0", "0.0 0.0", "0.2 0.2", "-8.0 -0.01"),
        ""},
       {"two piles coupled on the interface of two strata", two_strata(-4.0, -0.5, -4.0), ""},
+      // Its soil equations at the tip itself, or (clamped, with the tip
+      // load on as the reader leaves it here) inside the first element.
+      {"a free tip on the interface, not coupled", two_strata(-4.0, -0.5, -6.0), unflagged_on_surface(1, kUpperTip)},
+      {"a clamped tip on the interface, not coupled", two_strata(-4.0, -0.5, -6.0, true), ""},
+      // Known line loads: nothing is collocated at their nodes.
+      {"known loads, the line's end at grade", known_loads_deck("-8.0 0.0"), ""},
+      {"known loads, the line's end flagged and buried", known_loads_deck("-8.0 -0.01", "0 1 0 0"), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
