@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bem/distance.hpp"
 #include "bem/geometry.hpp"
 
 namespace zk {
@@ -23,26 +24,18 @@ double dist3(const double a[3], const double b[3]) {
 
 // Position of the element at a natural point.
 void position(int nnod, const double* xe, const double* ye, const double* ze, nat p, double x[3]) {
-  double n[9];
-  shape_functions(nnod, p.xi, p.eta, n);
-  x[0] = x[1] = x[2] = 0.0;
-  for (int k = 0; k < nnod; ++k) {
-    x[0] += n[k] * xe[k];
-    x[1] += n[k] * ye[k];
-    x[2] += n[k] * ze[k];
-  }
+  static constexpr double origin[3] = {0.0, 0.0, 0.0};
+  double a[3], b[3];
+  position_and_tangents(nnod, origin, xe, ye, ze, p.xi, p.eta, x, a, b);
 }
 
 // Products of the tangents dx/dxi, dx/deta of the element at a natural
 // point: the metric of its natural coordinates there.
 void tangent_metric(int nnod, const double* xe, const double* ye, const double* ze, nat p, double& g11,
                     double& g12, double& g22) {
-  double n[9], da[9], db[9], a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-  shape_functions(nnod, p.xi, p.eta, n, da, db);
-  for (int k = 0; k < nnod; ++k) {
-    const double x[3] = {xe[k], ye[k], ze[k]};
-    for (int q = 0; q < 3; ++q) a[q] += da[k] * x[q], b[q] += db[k] * x[q];
-  }
+  static constexpr double origin[3] = {0.0, 0.0, 0.0};
+  double x[3], a[3], b[3];
+  position_and_tangents(nnod, origin, xe, ye, ze, p.xi, p.eta, x, a, b);
   g11 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
   g12 = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   g22 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
@@ -145,17 +138,11 @@ void integrate_about_foot(const medium_s& m, const double xp[3], const double* x
   close_case c{m, medium_kernels(m), xp, xe, ye, ze, nnod, h, (iori % 2 != 0) ? -sgim : sgim, {fxi, feta}, {}};
   position(nnod, xe, ye, ze, c.foot, c.xfoot);
   tangent_metric(nnod, xe, ye, ze, c.foot, c.g11, c.g12, c.g22);
-  // Corner nodes in the order of the element's sides.
-  static constexpr int quad_corners[5] = {0, 2, 4, 6, 0};
-  static constexpr int tri_corners[4] = {0, 1, 2, 0};
-  const bool quad = nnod == 9;
-  const int nsides = quad ? 4 : 3;
-  for (int side = 0; side < nsides; ++side) {
-    const int ka = quad ? quad_corners[side] : tri_corners[side];
-    const int kb = quad ? quad_corners[side + 1] : tri_corners[side + 1];
-    const nat a = quad ? nat{quad9_xi[ka], quad9_eta[ka]} : nat{tri6_l1[ka], tri6_l2[ka]};
-    const nat b = quad ? nat{quad9_xi[kb], quad9_eta[kb]} : nat{tri6_l1[kb], tri6_l2[kb]};
-    integrate_subtriangle(c, a, b, hel, gel);
+  side_line sides[4];
+  const int nsides = element_sides(nnod, sides);
+  for (int k = 0; k < nsides; ++k) {
+    const side_line& sd = sides[k];
+    integrate_subtriangle(c, {sd.xi0, sd.eta0}, {sd.xi0 + sd.dxi, sd.eta0 + sd.deta}, hel, gel);
   }
 }
 

@@ -376,9 +376,6 @@ void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
   d = 2.0 * best.best / longest_corner_side(nnod, xe, ye, ze);
 }
 
-namespace {
-
-// Position and tangents of the element at (xi, eta); r = x - xp.
 void position_and_tangents(int nnod, const double xp[3], const double* xe, const double* ye,
                            const double* ze, double xi, double eta, double r[3], double a[3], double b[3]) {
   double n[9], dn1[9], dn2[9];
@@ -393,6 +390,25 @@ void position_and_tangents(int nnod, const double xp[3], const double* xe, const
     }
   }
 }
+
+int element_sides(int nnod, side_line sides[4]) {
+  if (nnod == 9) {
+    static constexpr int corners[5] = {0, 2, 4, 6, 0};
+    for (int c = 0; c < 4; ++c) {
+      const int a = corners[c], b = corners[c + 1];
+      sides[c] = {quad9_xi[a], quad9_eta[a], quad9_xi[b] - quad9_xi[a], quad9_eta[b] - quad9_eta[a]};
+    }
+    return 4;
+  }
+  static constexpr int corners[4] = {0, 1, 2, 0};
+  for (int c = 0; c < 3; ++c) {
+    const int a = corners[c], b = corners[c + 1];
+    sides[c] = {tri6_l1[a], tri6_l2[a], tri6_l1[b] - tri6_l1[a], tri6_l2[b] - tri6_l2[a]};
+  }
+  return 3;
+}
+
+namespace {
 
 // A few Newton steps of the projection of xp onto the element surface from
 // (xi, eta): the point x(xi, eta) - xp is made normal to both tangents.
@@ -420,30 +436,6 @@ double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * 
 bool inside_element(int nnod, double xi, double eta) {
   if (nnod == 9) return std::fabs(xi) <= 1 && std::fabs(eta) <= 1;
   return xi >= 0 && eta >= 0 && xi + eta <= 1;
-}
-
-// A point of a side of the element: the natural coordinates at parameter t
-// in [0, 1] from corner `from` to corner `to`.
-struct side_line {
-  double xi0, eta0, dxi, deta;
-};
-
-// The sides of the element as straight lines of its natural coordinates.
-int element_sides(int nnod, side_line sides[4]) {
-  if (nnod == 9) {
-    static constexpr int corners[5] = {0, 2, 4, 6, 0};
-    for (int c = 0; c < 4; ++c) {
-      const int a = corners[c], b = corners[c + 1];
-      sides[c] = {quad9_xi[a], quad9_eta[a], quad9_xi[b] - quad9_xi[a], quad9_eta[b] - quad9_eta[a]};
-    }
-    return 4;
-  }
-  static constexpr int corners[4] = {0, 1, 2, 0};
-  for (int c = 0; c < 3; ++c) {
-    const int a = corners[c], b = corners[c + 1];
-    sides[c] = {tri6_l1[a], tri6_l2[a], tri6_l1[b] - tri6_l1[a], tri6_l2[b] - tri6_l2[a]};
-  }
-  return 3;
 }
 
 // Nearest point of one side to xp by Newton's method along it, from the

@@ -25,6 +25,21 @@ void eledistan(int nnod, const double xp[3], const double* xe, const double* ye,
 bool point_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
                       const double* ze, double tol, double& xi, double& eta);
 
+// Position and tangents of the element at (xi, eta): r = x - xp, a = dx/dxi,
+// b = dx/deta (dx/dL1, dx/dL2 on a triangle).
+void position_and_tangents(int nnod, const double xp[3], const double* xe, const double* ye,
+                           const double* ze, double xi, double eta, double r[3], double a[3], double b[3]);
+
+// A side of the element as a straight line of its natural coordinates, at
+// parameter t in [0, 1] from one corner to the next: (xi0 + t dxi,
+// eta0 + t deta).
+struct side_line {
+  double xi0, eta0, dxi, deta;
+};
+// The sides of the element in the order of its corners; returns their
+// number (4 on the quadrilateral, 3 on the triangle).
+int element_sides(int nnod, side_line sides[4]);
+
 // Whether xp lies over or under the element: the foot of its normal on the
 // element's surface, found by Newton's projection from (xi, eta), falls
 // inside the closed element (within 1e-6 in natural coordinates).  (xi,
