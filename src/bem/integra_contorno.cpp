@@ -52,7 +52,6 @@ namespace zk {
 namespace {
 
 constexpr double kTol6 = static_cast<double>(1e-6f);    // coincidence of points
-constexpr double kTolSurface = static_cast<double>(0.01f);  // water free surface
 
 // One collocation point of the domain: whose equations it writes, where it
 // lies and how the element is integrated for it.
@@ -99,8 +98,6 @@ struct thread_work {
 
 // Seconds the threads spent blocked on the locks, summed over threads.
 double g_lock_wait = 0.0;
-
-bool on_water_surface(int nodo) { return std::fabs(cm.z(nodo) - cm.zsl) < kTolSurface; }
 
 // Highest local node of the element (in its image) that coincides with xp,
 // or 0.

@@ -43,10 +43,6 @@ namespace {
 
 // Coincidence of two points: every coordinate within 1e-6 (single precision).
 constexpr double kCoincide = static_cast<double>(1e-6f);
-// The water free surface: |z - zsl| below 0.01 (single precision).
-constexpr double kWaterSurface = static_cast<double>(0.01f);
-
-bool on_water_surface(int n) { return std::fabs(cm.z(n) - cm.zsl) < kWaterSurface; }
 
 // Whether displacement-like component k (1-3 the displacements, 4 the pore
 // or water pressure) of node n is known when the node's free term is added

@@ -8,6 +8,7 @@
 // numbers; an array that the input does not call for is never created.
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdlib>
@@ -189,6 +190,11 @@ void for_each_domain_node(int idom, F body) {
       for (int k = 1; k <= cm.nconec(e); ++k) body(kc, e, k, cm.kconec(k, e));
   }
 }
+
+// Node n lies on the free surface of water, |z - zsl| below 0.01 (taken in
+// single precision), where a water domain writes no integral equation but
+// the pressure-free row.
+inline bool on_water_surface(int n) { return std::fabs(cm.z(n) - cm.zsl) < static_cast<double>(0.01f); }
 
 // Coordinates of the nodes of element e in local node order.
 inline void element_coordinates(int e, double* xe, double* ye, double* ze) {

@@ -74,7 +74,6 @@ void assemble_gsp(farray<cplx, 2>& amat, int idom, int /*il*/, int kc, int ni, i
 namespace {
 
 constexpr double kTolAxis = static_cast<double>(0.001f);    // point on the pile axis at an end node
-constexpr double kTolSurface = static_cast<double>(0.01f);  // water free surface
 
 // Shared by the threads of one run of the loop.
 struct line_loop {
@@ -153,7 +152,7 @@ void boundary_node_pass(line_loop& p, line_work& w) {
   for_each_domain_node(p.idom, [&](int kc, int, int, int nodo) {
     if (w.nbander[nodo]) return;
     if (cm.nnci != 0 && p.npcci(nodo) == 1) return;
-    const bool on_surface = std::fabs(cm.z(nodo) - cm.zsl) < kTolSurface;
+    const bool on_surface = on_water_surface(nodo);
     if (cm.icon(kc) == cierre && on_surface) return;
     if (cm.ktdom(p.idom) == agua && on_surface) {
       // No integral equation at the free surface of water: unit pressure
