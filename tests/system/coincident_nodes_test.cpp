@@ -11,7 +11,6 @@
 // cannot flow.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -43,14 +42,7 @@ std::vector<std::pair<int, int>> rim_pairs(const test::mesh_t& mesh) {
 // Every surface rim node collocated inside a surface element that holds it.
 std::vector<std::pair<int, int>> surface_rim_inside(const test::mesh_t& mesh) {
   std::vector<std::pair<int, int>> moved;
-  const auto [first, last] = mesh.contour_ranges[1];
-  for (const auto& [disk, surface] : rim_pairs(mesh))
-    for (int e = first; e <= last; ++e) {
-      const auto& el = mesh.elements[static_cast<std::size_t>(e - 1)];
-      if (std::find(el.begin(), el.end(), surface) == el.end()) continue;
-      moved.emplace_back(surface, e);
-      break;
-    }
+  for (const auto& [disk, surface] : rim_pairs(mesh)) moved.emplace_back(surface, mesh.element_of(2, surface));
   return moved;
 }
 
@@ -95,13 +87,7 @@ cplx vertical_impedance(const test::mesh_t& mesh, const test::model_desc& m, con
   return {re, im};
 }
 
-// A free-format integer item written by hand: its separating blank, then
-// the value right-aligned in 11.
-std::string I11(int v) {
-  char s[16];
-  std::snprintf(s, sizeof s, " %11d", v);
-  return s;
-}
+const auto I11 = test::free_int;
 
 TEST(CoincidentNodes, EquationsThatCoincideAreRefusedNamingBothNodes) {
   const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 2);
@@ -133,26 +119,24 @@ TEST(CoincidentNodes, EquationsThatCoincideAreRefusedNamingBothNodes) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.m.problem = c.m.media.find("1 3\n") == 0 ? "0\n" : c.m.problem;  // water: an ordinary run
-    const std::string dir = test::scratch_dir(std::string("coincident_") + c.name);
-    std::ofstream(dir + "/model.dat") << test::model_input(mesh, c.m);
-    const auto r = test::run_solver({"-f", "model.dat"}, dir);
-    EXPECT_EQ(r.err, "");
+    const std::string name = std::string("coincident_") + c.name;
     if (c.reason.empty()) {
+      const std::string dir = test::scratch_dir(name);
+      std::ofstream(dir + "/model.dat") << test::model_input(mesh, c.m);
+      const auto r = test::run_solver({"-f", "model.dat"}, dir);
+      EXPECT_EQ(r.err, "");
       EXPECT_EQ(r.status, 0) << r.out;
       continue;
     }
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(test::lines_of(r.out).back(),
-              " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + I11(disk_rim) + " CONTORNO =" + I11(1) +
-                  " ICON =" + I11(c.type1) + " Y NODO =" + I11(surface_rim) + " CONTORNO =" + I11(2) + " ICON =" +
-                  I11(c.type2) + " DOMINIO =" + I11(1) + " " + c.reason +
-                  ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
-    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+    test::expect_refused(mesh, c.m, name,
+                         " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + I11(disk_rim) + " CONTORNO =" +
+                             I11(1) + " ICON =" + I11(c.type1) + " Y NODO =" + I11(surface_rim) + " CONTORNO =" +
+                             I11(2) + " ICON =" + I11(c.type2) + " DOMINIO =" + I11(1) + " " + c.reason +
+                             ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
     // Collocating the surface's rim nodes inside their elements gives them
     // equations of their own.
     c.m.moved_points = surface_rim_inside(mesh);
-    std::ofstream(dir + "/model.dat") << test::model_input(mesh, c.m);
-    EXPECT_EQ(test::run_solver({"-f", "model.dat"}, dir).status, 0);
+    test::run_model_in(mesh, c.m, name);
   }
 }
 

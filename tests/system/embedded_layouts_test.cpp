@@ -53,7 +53,7 @@ struct embedded_cylinder {
     for (const auto& e : mesh.elements) disk_nodes = std::max(disk_nodes, *std::max_element(e.begin(), e.end()));
     for (int k = 0; k < disk_nodes; ++k) mesh.add_node(disk.nodes[k].x, disk.nodes[k].y, -depth);
     mesh.contour_ranges.push_back({1, disk_elements});
-    for (int s = 0; s <= 4 * n; ++s) base_rim.push_back(node_at(px(s, 1.0), py(s, 1.0), -depth));
+    for (int s = 0; s <= 4 * n; ++s) base_rim.push_back(mesh.node_at(px(s, 1.0), py(s, 1.0), -depth));
 
     // Upper wall, then lower wall (one element in depth each); the wall's
     // normal d/ds x d/dz-downwards points to the axis, out of the soil.
@@ -97,7 +97,7 @@ struct embedded_cylinder {
       desc.media = test::solid_media({soil, soil});
       desc.domains = {{2, 4, -5}, {1, 3, 5}};
       if (l != layout::junction_at_wall)
-        for (int k : junction) desc.moved_points.push_back({k, element_of(5, k)});
+        for (int k : junction) desc.moved_points.push_back({k, mesh.element_of(5, k)});
     }
   }
 
@@ -117,18 +117,6 @@ struct embedded_cylinder {
     for (double r : radii) arcs.push_back(arc(r, z));
     mesh.add_grid(static_cast<int>(radii.size() / 2), 2 * n, [&](int j, int s) { return arcs[j][s]; });
     return arcs.front();
-  }
-  int node_at(double x, double y, double z) const {
-    for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
-      if (std::hypot(mesh.nodes[k].x - x, mesh.nodes[k].y - y, mesh.nodes[k].z - z) < 1e-9) return static_cast<int>(k) + 1;
-    return 0;
-  }
-  int element_of(int c, int node) const {
-    const auto [a, b] = mesh.contour_ranges[static_cast<std::size_t>(c - 1)];
-    for (int e = a; e <= b; ++e)
-      for (int k : mesh.elements[static_cast<std::size_t>(e - 1)])
-        if (k == node) return e;
-    return 0;
   }
 };
 
@@ -164,10 +152,7 @@ TEST(EmbeddedLayouts, InterfaceJunctionCollocatedInsideGivesTheOneDomainImpedanc
 // repeats what the upper one said) and leaves the tractions at the
 // junction undetermined.
 TEST(EmbeddedLayouts, DoubledNodesThatLeaveTheEquationsDependentAreRefused) {
-  auto item = [](int v) {
-    const std::string d = std::to_string(v);
-    return " " + std::string(11 - d.size(), ' ') + d;
-  };
+  const auto item = test::free_int;
   const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =";
   const std::string change = ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO";
   const embedded_cylinder corner(layout::doubled_corner, 1), at_wall(layout::junction_at_wall, 1);
@@ -187,13 +172,7 @@ TEST(EmbeddedLayouts, DoubledNodesThatLeaveTheEquationsDependentAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string dir = test::scratch_dir(std::string("embedded_") + c.name);
-    std::ofstream(dir + "/model.dat") << test::model_input(c.m.mesh, c.m.desc);
-    const auto r = test::run_solver({"-f", "model.dat"}, dir);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(test::lines_of(r.out).back(), c.message);
-    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+    test::expect_refused(c.m.mesh, c.m.desc, std::string("embedded_") + c.name, c.message);
   }
 }
 

@@ -240,15 +240,9 @@ struct flush_inclusion {
   flush_inclusion(bool single_rim, std::vector<std::vector<int>> domains) {
     mesh = test::disk_on_halfspace(1.0, 4.0, 1, 3, !single_rim);
     const test::mesh_t bowl = test::hemisphere_quarter(1.0, 0.0, 1);
-    auto disk_node_at = [&](const test::node_t& p) {
-      for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
-        if (std::hypot(mesh.nodes[k].x - p.x, mesh.nodes[k].y - p.y, mesh.nodes[k].z - p.z) < 1e-9)
-          return static_cast<int>(k) + 1;
-      return 0;
-    };
     std::vector<int> id;
     for (const auto& p : bowl.nodes)
-      id.push_back(single_rim && p.z == 0.0 ? disk_node_at(p) : mesh.add_node(p.x, p.y, p.z));
+      id.push_back(single_rim && p.z == 0.0 ? mesh.node_at(p.x, p.y, p.z) : mesh.add_node(p.x, p.y, p.z));
     const int first = static_cast<int>(mesh.elements.size()) + 1;
     for (auto e : bowl.elements) {
       for (int& k : e) k = id[static_cast<std::size_t>(k - 1)];
@@ -263,14 +257,6 @@ struct flush_inclusion {
     desc.alfa = test::impedance_signs(2);
     desc.strata = "2\n1 2\n";  // the inclusion as a stratum of no thickness: the same field
     desc.all_output_nodes = true;
-  }
-  // The first element of contour c that holds node n.
-  int element_of(int c, int n) const {
-    const auto [a, b] = mesh.contour_ranges[static_cast<std::size_t>(c - 1)];
-    for (int e = a; e <= b; ++e)
-      for (int k : mesh.elements[static_cast<std::size_t>(e - 1)])
-        if (k == n) return e;
-    return 0;
   }
 };
 
@@ -297,10 +283,7 @@ TEST(IncidentWaveRuns, InclusionOfTheSoilsMaterialMovesWithTheFreeFieldOrIsRefus
   // rim collocated inside the surface elements, this once ran to its end
   // 6% off the free field); or the inclusion collocates them through its
   // top, in the rows of the soil's equations.
-  auto item = [](int v) {  // a free-format integer: a blank, then the value right-aligned in 11
-    const std::string d = std::to_string(v);
-    return " " + std::string(11 - d.size(), ' ') + d;
-  };
+  auto item = test::free_int;
   auto message = [&](int c0, int t0, int c, int t, const std::string& reason) {
     return " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(11) + " CONTORNO =" + item(c0) + " ICON =" +
            item(t0) + " Y CONTORNO =" + item(c) + " ICON =" + item(t) + " " + reason;
@@ -321,15 +304,9 @@ TEST(IncidentWaveRuns, InclusionOfTheSoilsMaterialMovesWithTheFreeFieldOrIsRefus
         const test::node_t p = m.mesh.nodes[k];
         if (p.z != 0.0 || std::abs(std::hypot(p.x, p.y) - 1.0) > 1e-9) continue;
         const int n = static_cast<int>(k) + 1;
-        for (int contour : {2, 1}) m.desc.moved_points.push_back({n, m.element_of(contour, n)});
+        for (int contour : {2, 1}) m.desc.moved_points.push_back({n, m.mesh.element_of(contour, n)});
       }
-    const std::string dir = test::scratch_dir("inclusion_refused");
-    std::ofstream(dir + "/model.dat") << test::model_input(m.mesh, m.desc);
-    const auto r = test::run_solver({"-f", "model.dat"}, dir);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(test::lines_of(r.out).back(), c.message);
-    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+    test::expect_refused(m.mesh, m.desc, "inclusion_refused", c.message);
   }
 }
 

@@ -50,8 +50,8 @@ struct body_beside_ring {
     const std::vector<int> outer_edge = arc_copy(ring_outer);
     annulus(outer_edge, {2.5, 2.775, 3.05, 3.49, 3.93, 4.634, 5.338, 6.669, 8.0});
     add_bowl(single_rim ? rim : std::vector<int>{});
-    for (int n : surface_edge) desc.moved_points.push_back({n, element_of(2, n)});
-    for (int n : outer_edge) desc.moved_points.push_back({n, element_of(4, n)});
+    for (int n : surface_edge) desc.moved_points.push_back({n, mesh.element_of(2, n)});
+    for (int n : outer_edge) desc.moved_points.push_back({n, mesh.element_of(4, n)});
     desc.a0 = {0.5};
     desc.contour_types = {21, 21, 11, 21, 6};
     desc.contour_values = {{}, {}, {{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}};  // drained ring
@@ -85,7 +85,7 @@ struct body_beside_ring {
   }
   // The bowl's rim nodes collocated inside its elements.
   void move_bowl_rim() {
-    for (int n : bowl_rim) desc.moved_points.push_back({n, element_of(5, n)});
+    for (int n : bowl_rim) desc.moved_points.push_back({n, mesh.element_of(5, n)});
   }
 
  private:
@@ -94,14 +94,9 @@ struct body_beside_ring {
     std::vector<int> ids;
     for (int s = 0; s <= 4; ++s) {
       const double th = 0.5 * M_PI * s / 4, x = s == 4 ? 0.0 : r * std::cos(th), y = s == 0 ? 0.0 : r * std::sin(th);
-      ids.push_back(existing ? node_at(x, y, 0.0) : mesh.add_node(x, y, 0.0));
+      ids.push_back(existing ? mesh.node_at(x, y, 0.0) : mesh.add_node(x, y, 0.0));
     }
     return ids;
-  }
-  int node_at(double x, double y, double z) const {
-    for (std::size_t k = 0; k < mesh.nodes.size(); ++k)
-      if (std::hypot(mesh.nodes[k].x - x, mesh.nodes[k].y - y, mesh.nodes[k].z - z) < 1e-9) return static_cast<int>(k) + 1;
-    return 0;
   }
   std::vector<int> arc_copy(const std::vector<int>& arc) {
     std::vector<int> ids;
@@ -125,7 +120,7 @@ struct body_beside_ring {
     const test::mesh_t bowl = test::hemisphere_quarter(1.0, 0.0, 1);
     std::vector<int> id;
     for (const auto& p : bowl.nodes) {
-      const int shared = rim.empty() || p.z != 0.0 ? 0 : node_at(p.x, p.y, 0.0);
+      const int shared = rim.empty() || p.z != 0.0 ? 0 : mesh.node_at(p.x, p.y, 0.0);
       id.push_back(shared != 0 ? shared : mesh.add_node(p.x, p.y, p.z));
       if (p.z == 0.0) bowl_rim.push_back(id.back());
     }
@@ -135,13 +130,6 @@ struct body_beside_ring {
       mesh.elements.push_back(e);
     }
     mesh.contour_ranges.push_back({first, static_cast<int>(mesh.elements.size())});
-  }
-  int element_of(int c, int n) const {
-    const auto [a, b] = mesh.contour_ranges[static_cast<std::size_t>(c - 1)];
-    for (int e = a; e <= b; ++e)
-      for (int k : mesh.elements[static_cast<std::size_t>(e - 1)])
-        if (k == n) return e;
-    return 0;
   }
 };
 
@@ -202,10 +190,7 @@ TEST(JunctionRuns, DrainedSurfaceSharesTheRimOfAWaterBasin) {
 TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
   body_beside_ring m(false);
   m.as_two_domains(9, true);
-  auto item = [](int v) {
-    const std::string d = std::to_string(v);
-    return " " + std::string(11 - d.size(), ' ') + d;
-  };
+  const auto item = test::free_int;
   // The pair named is the one of the lowest surface node on the rim.
   int surface = 0, bowl = 0;
   const auto [first, last] = m.mesh.contour_ranges[1];
@@ -216,15 +201,11 @@ TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
         if (p.x == q.x && p.y == q.y && p.z == q.z && (surface == 0 || k < surface)) surface = k, bowl = b;
       }
   ASSERT_LT(surface, bowl);
-  const std::string dir = test::scratch_dir("junction_basin_rim_twice");
-  std::ofstream(dir + "/model.dat") << test::model_input(m.mesh, m.desc);
-  const auto r = test::run_solver({"-f", "model.dat"}, dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(test::lines_of(r.out).back(),
-            " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(surface) + " CONTORNO =" + item(2) +
-                " ICON =" + item(21) + " Y NODO =" + item(bowl) + " CONTORNO =" + item(5) + " ICON =" + item(9) +
-                " DOMINIO =" + item(1) +
-                " MISMA ECUACION, PRESION DADA EN LOS DOS: COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
+  test::expect_refused(m.mesh, m.desc, "junction_basin_rim_twice",
+                       " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(surface) + " CONTORNO =" +
+                           item(2) + " ICON =" + item(21) + " Y NODO =" + item(bowl) + " CONTORNO =" + item(5) +
+                           " ICON =" + item(9) + " DOMINIO =" + item(1) +
+                           " MISMA ECUACION, PRESION DADA EN LOS DOS: COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
 }
 
 // Refused before the numbering, naming the lowest rim node, the contour
@@ -234,10 +215,7 @@ TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
 // nodes (the permeable wall's is zero), the wall's collocated inside its
 // elements.
 TEST(JunctionRuns, RimRefusalsSayWhatToChange) {
-  auto item = [](int v) {
-    const std::string d = std::to_string(v);
-    return " " + std::string(11 - d.size(), ' ') + d;
-  };
+  const auto item = test::free_int;
   const std::string first = "SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO",
                     doubled = "SOLUCION: DUPLIQUE LOS NODOS",
                     moved = "SOLUCION: DUPLIQUE LOS NODOS Y COLOQUE LOS DE LA INTERFAZ DENTRO DE SUS ELEMENTOS";
@@ -256,14 +234,8 @@ TEST(JunctionRuns, RimRefusalsSayWhatToChange) {
     const std::string message = " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(node) + " CONTORNO =" +
                                 item(c0) + " ICON =" + item(t0) + " Y CONTORNO =" + item(other) + " ICON =" + item(t) +
                                 " NO LE DAN LAS MISMAS INCOGNITAS " + c.remedy;
-    const std::string dir = test::scratch_dir("junction_refused");
-    std::ofstream(dir + "/model.dat") << test::model_input(m.mesh, m.desc);
-    const auto r = test::run_solver({"-f", "model.dat"}, dir);
     SCOPED_TRACE("body " + std::to_string(c.body) + (c.interface_first ? ", interface first" : ", surface first"));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(test::lines_of(r.out).back(), message);
-    EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+    test::expect_refused(m.mesh, m.desc, "junction_refused", message);
   }
 }
 

@@ -30,6 +30,20 @@ struct mesh_t {
     nodes.push_back({x, y, z});
     return static_cast<int>(nodes.size());
   }
+  // The node at (x, y, z) within 1e-9, the lowest such, or 0.
+  int node_at(double x, double y, double z) const {
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+      if (std::hypot(nodes[k].x - x, nodes[k].y - y, nodes[k].z - z) < 1e-9) return static_cast<int>(k) + 1;
+    return 0;
+  }
+  // The first element of contour c that holds node n, or 0.
+  int element_of(int c, int n) const {
+    const auto [a, b] = contour_ranges[static_cast<std::size_t>(c - 1)];
+    for (int e = a; e <= b; ++e)
+      for (int k : elements[static_cast<std::size_t>(e - 1)])
+        if (k == n) return e;
+    return 0;
+  }
   // Adds the elements of a structured (2 ni + 1) x (2 nj + 1) node grid,
   // id(i, j) giving the node numbers; corners run (i, j), (i+2, j),
   // (i+2, j+2), (i, j+2), so the normal is d/di x d/dj.

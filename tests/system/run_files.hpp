@@ -100,4 +100,25 @@ inline std::map<int, node_result> run_model(const mesh_t& mesh, const model_desc
   return read_boundary_nodes(dir + "/model.dat.sn.txt");
 }
 
+// A free-format integer item written by hand: its separating blank, then
+// the value right-aligned in 11.
+inline std::string free_int(int v) {
+  const std::string d = std::to_string(v);
+  return " " + std::string(d.size() < 11 ? 11 - d.size() : 0, ' ') + d;
+}
+
+// Runs the model in a fresh directory; the run must stop after reading,
+// before the numbering, with status 1, nothing on the error stream and
+// `message` as its last line.
+inline void expect_refused(const mesh_t& mesh, const model_desc& m, const std::string& name,
+                           const std::string& message) {
+  const std::string dir = scratch_dir(name);
+  std::ofstream(dir + "/model.dat") << model_input(mesh, m);
+  const auto r = run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(lines_of(r.out).back(), message);
+  EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+}
+
 }  // namespace zk::test
