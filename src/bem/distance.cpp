@@ -22,8 +22,8 @@ double node_dist(const double* xe, const double* ye, const double* ze, int a, in
   return dist3(xe[a - 1], ye[a - 1], ze[a - 1], xe[b - 1], ye[b - 1], ze[b - 1]);
 }
 
-// Longest straight side between consecutive corners (1,3,5,7 of the
-// quadrilateral, 1,2,3 of the triangle).
+}  // namespace
+
 double longest_corner_side(int nnod, const double* xe, const double* ye, const double* ze) {
   if (nnod == 9) {
     return std::fmax(std::fmax(node_dist(xe, ye, ze, 1, 7), node_dist(xe, ye, ze, 7, 5)),
@@ -32,6 +32,8 @@ double longest_corner_side(int nnod, const double* xe, const double* ye, const d
   return std::fmax(std::fmax(node_dist(xe, ye, ze, 1, 3), node_dist(xe, ye, ze, 3, 2)),
                    node_dist(xe, ye, ze, 2, 1));
 }
+
+namespace {
 
 // Next grid value of a scan from -1 in steps of 0.01, with the value next to
 // 0 snapped to exactly 0 so that the centre line is hit.

@@ -5,6 +5,10 @@
 
 namespace zk {
 
+// Size of an element: its longest straight side between consecutive
+// corners (1, 3, 5, 7 of the quadrilateral, 1, 2, 3 of the triangle).
+double longest_corner_side(int nnod, const double* xe, const double* ye, const double* ze);
+
 // Integration order per direction (6, 10 or 20) from the least distance
 // between xp and the element's nodes, compared with the longest straight
 // side between consecutive corners.

@@ -20,8 +20,6 @@ using vec3 = std::array<double, 3>;
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kInvFourPi = 0.07957747154594767;
-// Coincidence and symmetry-plane tolerance (1e-6 in single precision).
-constexpr double kCoordTol = static_cast<double>(1e-6f);
 // Most faces a free term is built from, mirror images included.
 constexpr int kMaxFaces = 20;
 
@@ -255,8 +253,8 @@ void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<
       xe[m - 1] = x(q);
       ye[m - 1] = y(q);
       ze[m - 1] = z(q);
-      if (local == 0 && std::fabs(x(q) - x(nodo)) < kCoordTol &&
-          std::fabs(y(q) - y(nodo)) < kCoordTol && std::fabs(z(q) - z(nodo)) < kCoordTol)
+      if (local == 0 && std::fabs(x(q) - x(nodo)) < planes.tol &&
+          std::fabs(y(q) - y(nodo)) < planes.tol && std::fabs(z(q) - z(nodo)) < planes.tol)
         local = m;
     }
     vec3 vn, ta, tb;
@@ -274,8 +272,8 @@ void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<
   // Complete the fan with the mirror images of the faces in the planes of
   // symmetry through the node.
   const int nf = static_cast<int>(faces.size());
-  const bool on_y0 = planes.y0 && std::fabs(y(nodo)) < kCoordTol;
-  const bool on_x0 = planes.x0 && std::fabs(x(nodo)) < kCoordTol;
+  const bool on_y0 = planes.y0 && std::fabs(y(nodo)) < planes.tol;
+  const bool on_x0 = planes.x0 && std::fabs(x(nodo)) < planes.tol;
   if (on_y0 && !on_x0) {
     if (2 * nf > kMaxFaces) too_many_faces(nodo, "sym1");
     for (int k = 0; k < nf; ++k) faces.push_back(mirror_y(faces[k]));

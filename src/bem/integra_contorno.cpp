@@ -46,12 +46,11 @@
 #include "bem/singular.hpp"
 #include "media/incident_vertical.hpp"
 #include "model/fio.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
 namespace {
-
-constexpr double kTol6 = static_cast<double>(1e-6f);    // coincidence of points
 
 // One collocation point of the domain: whose equations it writes, where it
 // lies and how the element is integrated for it.
@@ -99,13 +98,13 @@ struct thread_work {
 // Seconds the threads spent blocked on the locks, summed over threads.
 double g_lock_wait = 0.0;
 
-// Highest local node of the element (in its image) that coincides with xp,
-// or 0.
-int coincident_node(const element_image& e, int nnod, const double xp[3]) {
+// Highest local node of the element (in its image) that coincides with xp
+// (every coordinate within tol), or 0.
+int coincident_node(const element_image& e, int nnod, const double xp[3], double tol) {
   int kloc = 0;
   for (int k = 1; k <= nnod; ++k)
-    if (std::fabs(e.xe[k - 1] - xp[0]) < kTol6 && std::fabs(e.ye[k - 1] - xp[1]) < kTol6 &&
-        std::fabs(e.ze[k - 1] - xp[2]) < kTol6)
+    if (std::fabs(e.xe[k - 1] - xp[0]) < tol && std::fabs(e.ye[k - 1] - xp[1]) < tol &&
+        std::fabs(e.ze[k - 1] - xp[2]) < tol)
       kloc = k;
   return kloc;
 }
@@ -153,7 +152,8 @@ void place_element(thread_work& w, int iel, int iori) {
 bool integrate_holding_element(const domain_plan& p, thread_work& w, const element_image& e, int nnod,
                                const double xp[3], int isim, int iori) {
   double xi = 0, eta = 0;
-  if (!point_on_element(nnod, xp, e.xe, e.ye, e.ze, kTol6, xi, eta)) return false;
+  const double tol = on_element_tol(longest_corner_side(nnod, e.xe, e.ye, e.ze));
+  if (!point_on_element(nnod, xp, e.xe, e.ye, e.ze, tol, xi, eta)) return false;
   double fic[9] = {};
   shape_functions(nnod, xi, eta, fic);
   locin1te(p.med, e.xe, e.ye, e.ze, w.hel, w.gel, xp, xi, eta, fic, signo[isim], iori, nnod);
@@ -169,7 +169,7 @@ void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_poin
   switch (c.kind) {
     case colloc_point::boundary_node:
     case colloc_point::line_point: {
-      const int kloc = coincident_node(e, nnod, c.xp);
+      const int kloc = coincident_node(e, nnod, c.xp, p.planes.tol);
       if (kloc == 0 && c.end_on_boundary && integrate_holding_element(p, w, e, nnod, c.xp, isim, iori)) return;
       if (kloc == 0) {
         // A pile's own point may lie far closer to a surface element than
@@ -228,7 +228,7 @@ void integrate_element(bem_loop_data& d, const domain_plan& p, thread_work& w, i
       if (!image_taken(isim, p.planes)) continue;
       integrate_for_point(p, w, c, iel, isim, iori, lado);
       const element_image& e = w.img[isim];
-      simetria(isim, nnod, e.xe, e.ye, cm.alfa, w.fsim);
+      simetria(isim, nnod, e.xe, e.ye, cm.alfa, w.fsim, p.planes.tol);
       assemble_into(w.patch, idom, kc, c.kcc, iel, c.nodo, e.vnod, vnel, w.hel, w.gel, *d.ui, *d.ti, w.fsim,
                     c.kflag);
     }
@@ -368,7 +368,7 @@ void integra_contorno(int idom, bem_loop_data& d) {
   domain_plan p;
   p.idom = idom;
   p.locks = &assembly_row_locks();
-  p.planes = planes_of(cm.alfa);
+  p.planes = model_planes();
   medium_of(idom, p.med);
   plan_domain(p, d);
   field_following_tips(idom);

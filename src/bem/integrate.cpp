@@ -13,8 +13,8 @@ namespace {
 // hundredth of the element's size) the gathered 20 x 20 rule is off by up
 // to 2% of the traction block, and by 10% to 100% of it a thousandth of
 // the size from the element; the rule about the point's foot keeps within
-// 1e-6 of it at any distance.  A point within the tolerance of coincident
-// points lies on the element.
+// 1e-6 of it at any distance.  A point within a millionth of the element's
+// size lies on the element.
 constexpr double kCloseDistance = 0.02;
 constexpr double kOnElement = static_cast<double>(1e-6f);
 
@@ -140,7 +140,7 @@ void integrate_off_element(const medium_s& m, elem_geom& geom, const double xp[3
     if (closest == closest_rule::about_foot && d < kCloseDistance) {
       double fxi = xb, feta = eb;
       const double h = foot_on_element(nnod, xp, xe, ye, ze, fxi, feta);
-      if (h >= kOnElement) {
+      if (h >= kOnElement * longest_corner_side(nnod, xe, ye, ze)) {
         integrate_about_foot(m, xp, xe, ye, ze, fxi, feta, h, hel, gel, nnod, sgim, iori);
         return;
       }

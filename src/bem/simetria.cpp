@@ -12,9 +12,8 @@ symmetry_planes planes_of(const fmat<double, 2, 4>& alfa) {
 }
 
 void simetria(int isim, int nnod, const double* xe, const double* ye,
-              const fmat<double, 2, 4>& alfa, fmat<double, 9, 4>& fsim) {
+              const fmat<double, 2, 4>& alfa, fmat<double, 9, 4>& fsim, double tol) {
   if (isim < 1 || isim > 4) return;
-  constexpr double tol = static_cast<double>(1e-6f);  // plane tolerance
   for (int k = 1; k <= nnod; ++k) {
     const bool on_x0 = std::fabs(xe[k - 1]) < tol;
     const bool on_y0 = std::fabs(ye[k - 1]) < tol;

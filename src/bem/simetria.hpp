@@ -13,6 +13,9 @@ namespace zk {
 struct symmetry_planes {
   bool x0 = true;  // the mirror in x = 0 (row 2 of alfa)
   bool y0 = true;  // the mirror in y = 0 (row 1 of alfa)
+  // A position within tol of a plane lies on it, and two positions within
+  // tol of each other are one (a millionth of a model of unit size).
+  double tol = 9.999999974752427e-07;
 };
 symmetry_planes planes_of(const fmat<double, 2, 4>& alfa);
 
@@ -36,9 +39,10 @@ inline int image_count(symmetry_planes p) { return (p.x0 ? 2 : 1) * (p.y0 ? 2 : 
 // local node k in image isim (1 itself, 2 mirrored in x = 0, 3 in both
 // planes, 4 in y = 0).  alfa(1, j) is the sign of the mirror in y = 0,
 // alfa(2, j) of the mirror in x = 0; a node lying on a mirror's plane takes 1
-// for that mirror.  Rows beyond nnod, and everything for an isim outside
-// 1..4, are left as they were.  Only images the planes take are asked for.
+// for that mirror (it lies within tol of the plane).  Rows beyond nnod, and
+// everything for an isim outside 1..4, are left as they were.  Only images
+// the planes take are asked for.
 void simetria(int isim, int nnod, const double* xe, const double* ye,
-              const fmat<double, 2, 4>& alfa, fmat<double, 9, 4>& fsim);
+              const fmat<double, 2, 4>& alfa, fmat<double, 9, 4>& fsim, double tol);
 
 }  // namespace zk

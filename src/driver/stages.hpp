@@ -6,6 +6,8 @@
 namespace zk {
 
 void input_s();     // reads the whole input file into the shared model
+// Refuses mesh nodes a hair apart that are not one point.
+void check_near_nodes();
 // Refuses a node shared by contours that give it different unknowns or
 // rows that are not its domains' own.
 void check_shared_nodes();

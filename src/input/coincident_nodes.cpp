@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,11 @@
 #include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
 namespace {
-
-// Coincidence of two points: every coordinate within 1e-6 (single precision).
-constexpr double kCoincide = static_cast<double>(1e-6f);
 
 // Whether displacement-like component k (1-3 the displacements, 4 the pore
 // or water pressure) of node n is known when the node's free term is added
@@ -104,7 +103,7 @@ fmat<cplx, 4, 4> free_term_of(int d, int n, const nodal_collocation& q) {
   elem_block hel;
   hel.zero();
   tlibredp(cm.xnu(d), cplx(1.0, 0.0), cm.x, cm.y, cm.z, cm.nconec, cm.kconec, cm.ktdom(d), n, 1,
-           cm.nesim(n, q.side), cm.ke, q.side, planes_of(cm.alfa), hel);
+           cm.nesim(n, q.side), cm.ke, q.side, model_planes(), hel);
   fmat<cplx, 4, 4> f;
   for (int i = 1; i <= 4; ++i)
     for (int k = 1; k <= 4; ++k) f(i, k) = hel(i, k);
@@ -144,8 +143,8 @@ int common_equation(int d, int a, const nodal_collocation& qa, int b, const noda
 }
 
 bool coincide(int a, int b) {
-  return std::fabs(cm.x(a) - cm.x(b)) < kCoincide && std::fabs(cm.y(a) - cm.y(b)) < kCoincide &&
-         std::fabs(cm.z(a) - cm.z(b)) < kCoincide;
+  const double tol = position_tol();
+  return std::fabs(cm.x(a) - cm.x(b)) < tol && std::fabs(cm.y(a) - cm.y(b)) < tol && std::fabs(cm.z(a) - cm.z(b)) < tol;
 }
 
 // Pairs (a, b), a < b, of mesh nodes at one point, ordered by a then b.
@@ -155,23 +154,11 @@ std::vector<std::pair<int, int>> coincident_pairs() {
   std::sort(by_x.begin(), by_x.end(), [](int a, int b) { return cm.x(a) < cm.x(b) || (cm.x(a) == cm.x(b) && a < b); });
   std::vector<std::pair<int, int>> pairs;
   for (std::size_t i = 0; i < by_x.size(); ++i)
-    for (std::size_t j = i + 1; j < by_x.size() && cm.x(by_x[j]) - cm.x(by_x[i]) < kCoincide; ++j)
+    for (std::size_t j = i + 1; j < by_x.size() && cm.x(by_x[j]) - cm.x(by_x[i]) < position_tol(); ++j)
       if (coincide(by_x[i], by_x[j]))
         pairs.emplace_back(std::min(by_x[i], by_x[j]), std::max(by_x[i], by_x[j]));
   std::sort(pairs.begin(), pairs.end());
   return pairs;
-}
-
-// One line naming the two nodes, their contours, the domain and the value
-// given at both, and what to change; then the run stops (status 1).
-[[noreturn]] void same_equations(int d, int a, int ca, int b, int cb, int row) {
-  fio::line l;
-  l << "ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" << a << "CONTORNO =" << ca << "ICON ="
-    << cm.icon(ca) << "Y NODO =" << b << "CONTORNO =" << cb << "ICON =" << cm.icon(cb) << "DOMINIO =" << d
-    << std::string(row <= 3 ? "MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS" : "MISMA ECUACION, PRESION DADA EN LOS DOS") +
-           ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO";
-  fio::put_line(stdout, l.str());
-  stop_run();
 }
 
 // ------------------------------------------------------ across domains
@@ -271,19 +258,6 @@ std::vector<std::vector<int>> coincident_groups(const std::vector<std::pair<int,
   return groups;
 }
 
-// One line naming two nodes whose equations in domain d depend on those of
-// the nodes at the point in domain d0 (0: on those of d alone), and what to
-// change; then the run stops (status 1).
-[[noreturn]] void dependent_equations(int d, int a, int ca, int b, int cb, int d0) {
-  fio::line l;
-  l << "ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" << a << "CONTORNO =" << ca << "ICON ="
-    << cm.icon(ca) << "Y NODO =" << b << "CONTORNO =" << cb << "ICON =" << cm.icon(cb) << "DOMINIO =" << d;
-  if (d0 != 0) l << "Y DOMINIO =" << d0;
-  l << "ECUACIONES DEPENDIENTES: COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO";
-  fio::put_line(stdout, l.str());
-  stop_run();
-}
-
 // Rows of the domains at the point, by domain.
 using domain_rows = std::vector<std::pair<int, std::vector<sparse_row>>>;
 
@@ -303,11 +277,20 @@ int partner_domain(const domain_rows& before, const std::vector<sparse_row>& row
   return before.front().first;
 }
 
+// A pair of nodes at one point whose equations leave the system singular:
+// in domain d their equations coincide (row: the component given at both,
+// 1-3 a displacement, 4 or 5 a pressure), or, with those of domain d0 at the
+// point (0: of d alone), depend on one another (row 0).
+struct refused_pair {
+  int d = 0, a = 0, ca = 0, b = 0, cb = 0, row = 0, d0 = 0;
+};
+
 // The differences of the equations at one point, domain after domain, must
 // stay independent: each domain with two or more nodes collocated there
-// adds those of its first node with each other one.
-void check_domains_at_point(const std::vector<int>& group,
-                            const std::vector<std::vector<nodal_collocation>>& at) {
+// adds those of its first node with each other one.  Returns the first
+// pair whose difference does not, or none.
+std::optional<refused_pair> dependent_pair_at_point(const std::vector<int>& group,
+                                                    const std::vector<std::vector<nodal_collocation>>& at) {
   domain_rows before;
   std::vector<sparse_row> all;
   for (int d = 1; d <= cm.ndom; ++d) {
@@ -326,10 +309,88 @@ void check_domains_at_point(const std::vector<int>& group,
       rows_d.insert(rows_d.end(), added.begin(), added.end());
       all.insert(all.end(), added.begin(), added.end());
       if (!independent(all))
-        dependent_equations(d, a, in_d[a].contour, b, in_d[b].contour, partner_domain(before, rows_d));
+        return refused_pair{d, a, in_d[a].contour, b, in_d[b].contour, 0, partner_domain(before, rows_d)};
     }
     before.emplace_back(d, rows_d);
   }
+  return std::nullopt;
+}
+
+// Every pair that leaves the system singular with the nodes of `moved`
+// collocated inside their elements: the pairs whose equations coincide in
+// a domain, then, at each point with none, the first pair whose equations
+// depend on those of the others.
+std::vector<refused_pair> singular_pairs(const std::vector<std::pair<int, int>>& pairs,
+                                         const std::vector<std::vector<int>>& groups, const std::vector<char>& moved) {
+  std::vector<std::vector<nodal_collocation>> at(static_cast<std::size_t>(cm.ndom) + 1);
+  std::vector<refused_pair> out;
+  std::vector<char> refused(static_cast<std::size_t>(cm.nnmax) + 1, 0);
+  for (int d = 1; d <= cm.ndom; ++d) {
+    at[static_cast<std::size_t>(d)] = collocations_of_domain(d, moved);
+    const auto& in_d = at[static_cast<std::size_t>(d)];
+    for (const auto& [a, b] : pairs) {
+      const nodal_collocation &qa = in_d[a], &qb = in_d[b];
+      if (qa.contour == 0 || qb.contour == 0) continue;
+      if (const int row = common_equation(d, a, qa, b, qb); row != 0) {
+        out.push_back({d, a, qa.contour, b, qb.contour, row, 0});
+        refused[a] = refused[b] = 1;
+      }
+    }
+  }
+  for (const std::vector<int>& group : groups) {
+    if (std::any_of(group.begin(), group.end(), [&](int n) { return refused[n] != 0; })) continue;
+    if (const auto p = dependent_pair_at_point(group, at)) out.push_back(*p);
+  }
+  return out;
+}
+
+// Which node of a refused pair to collocate inside one of its elements:
+// the one whose contour leaves its displacements to be solved for (an
+// interface, a free surface, a boundary with its tractions given) rather
+// than a foundation, a wall or a fixed boundary whose motion is given, so
+// that the given motion keeps its equation at the point; of two alike, the
+// later node.
+int rank_for_moving(int c) {
+  switch (cm.icon(c)) {
+    case interfaz_pe_imp: case interfaz_pe_per: case interfaz_pp: case interfaz_ee: case interfaz_ea:
+    case interfaz_pa: case interfaz_aa: case interfaz_ba: case interfaz_be: case interfaz_bpa: case interfaz_bpe:
+      return 2;
+    case libre_p: case libre_e:
+      return 1;
+    case contorno_p: case contorno_e:
+      for (int k = 1; k <= 3; ++k)
+        if (cm.kode(4 * (c - 1) + k) != traccion) return 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The node of the pair to move and the first element of its contour that
+// holds it.
+std::pair<int, int> move_for(const refused_pair& p) {
+  const bool first = rank_for_moving(p.ca) > rank_for_moving(p.cb);
+  const int node = first ? p.a : p.b, c = first ? p.ca : p.cb;
+  for (int e = cm.nei(c); e <= cm.nef(c); ++e)
+    for (int k = 1; k <= cm.nconec(e); ++k)
+      if (cm.kconec(k, e) == node) return {node, e};
+  return {node, 0};
+}
+
+// One line naming the two nodes, their contours, the domain, why their
+// equations leave the system singular and the moved collocation point
+// that mends it.
+void print_refused(const refused_pair& p, int node, int element) {
+  fio::line l;
+  l << "ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" << p.a << "CONTORNO =" << p.ca << "ICON ="
+    << cm.icon(p.ca) << "Y NODO =" << p.b << "CONTORNO =" << p.cb << "ICON =" << cm.icon(p.cb) << "DOMINIO =" << p.d;
+  if (p.row == 0 && p.d0 != 0) l << "Y DOMINIO =" << p.d0;
+  if (p.row == 0)
+    l << "ECUACIONES DEPENDIENTES";
+  else
+    l << (p.row <= 3 ? "MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS" : "MISMA ECUACION, PRESION DADA EN LOS DOS");
+  l << ": COLOQUE EL NODO" << node << "DENTRO DE SU ELEMENTO" << element;
+  fio::put_line(stdout, l.str());
 }
 
 }  // namespace
@@ -338,20 +399,33 @@ void check_coincident_nodes() {
   if (cm.hayt != con_terreno) return;
   const std::vector<std::pair<int, int>> pairs = coincident_pairs();
   if (pairs.empty()) return;
+  const std::vector<std::vector<int>> groups = coincident_groups(pairs);
   std::vector<char> moved(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   for (int k = 1; k <= cm.nnci; ++k) moved[cm.nsci(k)] = 1;
-  std::vector<std::vector<nodal_collocation>> at(static_cast<std::size_t>(cm.ndom) + 1);
-  for (int d = 1; d <= cm.ndom; ++d) {
-    at[static_cast<std::size_t>(d)] = collocations_of_domain(d, moved);
-    const auto& in_d = at[static_cast<std::size_t>(d)];
-    for (const auto& [a, b] : pairs) {
-      const nodal_collocation &qa = in_d[a], &qb = in_d[b];
-      if (qa.contour == 0 || qb.contour == 0) continue;
-      const int row = common_equation(d, a, qa, b, qb);
-      if (row != 0) same_equations(d, a, qa.contour, b, qb.contour, row);
+  // Each refused pair gets a node moved inside one of its elements, and the
+  // check runs again with it moved, until none is left: the records named
+  // mend the model in one edit.
+  int added = 0;
+  for (int round = 0; round <= cm.nnmax; ++round) {
+    const std::vector<refused_pair> refused = singular_pairs(pairs, groups, moved);
+    if (refused.empty()) break;
+    int moved_now = 0;
+    for (const refused_pair& p : refused) {
+      if (moved[p.a] || moved[p.b]) continue;  // mended by a move of this round
+      const auto [node, element] = move_for(p);
+      print_refused(p, node, element);
+      moved[node] = 1;
+      ++moved_now;
     }
+    if (moved_now == 0) break;
+    added += moved_now;
   }
-  for (const std::vector<int>& group : coincident_groups(pairs)) check_domains_at_point(group, at);
+  if (added == 0) return;
+  fio::line l;
+  l << "NODOS COINCIDENTES: INCLUYA LOS" << added
+    << "PUNTOS DE COLOCACION NO NODAL (NODO, ELEMENTO) NOMBRADOS: NUMERO DE NODOS CON COLOCACION NO NODAL =" << cm.nnci + added;
+  fio::put_line(stdout, l.str());
+  stop_run();
 }
 
 }  // namespace zk

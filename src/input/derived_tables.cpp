@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "input/input_detail.hpp"
+#include "bem/distance.hpp"
 #include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk::input_detail {
 
 namespace {
 
-// Two nodes coincide when every coordinate differs by less than this
-// (single-precision 1e-6 widened to double).
-constexpr double kSamePoint = 9.999999974752427e-07;
 constexpr int kMaxElementsAtNode = 20;
 
 // One element node met on the walk over a domain's elements.
@@ -29,9 +28,11 @@ struct element_node {
   int node;
 };
 
+// Two nodes coincide when every coordinate differs by less than the
+// model's position tolerance.
 bool same_point(int p, int q) {
-  return std::abs(cm.x(p) - cm.x(q)) < kSamePoint && std::abs(cm.y(p) - cm.y(q)) < kSamePoint &&
-         std::abs(cm.z(p) - cm.z(q)) < kSamePoint;
+  const double tol = position_tol();
+  return std::abs(cm.x(p) - cm.x(q)) < tol && std::abs(cm.y(p) - cm.y(q)) < tol && std::abs(cm.z(p) - cm.z(q)) < tol;
 }
 
 // The element nodes of domain d in walk order.
@@ -98,14 +99,50 @@ void build_nesim_ke() {
           if (seen[p]) continue;
           seen[p] = 1;
           auto first = std::lower_bound(
-              by_x.begin(), by_x.end(), cm.x(p) - 2 * kSamePoint,
+              by_x.begin(), by_x.end(), cm.x(p) - 2 * position_tol(),
               [](const element_node& a, double v) { return a.x < v; });
           matches.clear();
-          for (auto it = first; it != by_x.end() && it->x <= cm.x(p) + 2 * kSamePoint; ++it)
+          for (auto it = first; it != by_x.end() && it->x <= cm.x(p) + 2 * position_tol(); ++it)
             if (same_point(p, it->node)) matches.push_back(it->walk);
           std::sort(matches.begin(), matches.end());
           for (int m : matches) add_element_at_node(p, side, walk[m].signed_element);
         }
+    }
+  }
+}
+
+double largest_span(const std::vector<std::array<double, 3>>& points) {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const auto& c : points) {
+    for (int q = 0; q < 3; ++q)
+      if (std::isfinite(c[q])) lo[q] = std::min(lo[q], c[q]), hi[q] = std::max(hi[q], c[q]);
+  }
+  double span = 0.0;
+  for (int q = 0; q < 3; ++q)
+    if (hi[q] >= lo[q]) span = std::max(span, hi[q] - lo[q]);
+  return span > 0.0 && std::isfinite(span) ? span : 1.0;
+}
+
+void set_mesh_size() {
+  std::vector<std::array<double, 3>> nodes;
+  for (int e = 1; e <= cm.ne; ++e)
+    for (int k = 1; k <= cm.nconec(e); ++k) {
+      const int n = cm.kconec(k, e);
+      nodes.push_back({cm.x(n), cm.y(n), cm.z(n)});
+    }
+  cm.model_size = largest_span(nodes);
+}
+
+void build_hnode() {
+  cm.hnode.allocate("hnode", cm.nnmax);
+  for (int p = 1; p <= cm.nnmax; ++p) cm.hnode(p) = 0.0;
+  for (int e = 1; e <= cm.ne; ++e) {
+    double xe[9], ye[9], ze[9];
+    element_coordinates(e, xe, ye, ze);
+    const double size = longest_corner_side(cm.nconec(e), xe, ye, ze);
+    for (int k = 1; k <= cm.nconec(e); ++k) {
+      double& h = cm.hnode(cm.kconec(k, e));
+      h = h == 0.0 ? size : std::min(h, size);
     }
   }
 }

@@ -6,11 +6,15 @@
 //  vector_datos writes the unit rigid-body motion of an impedance run as the
 //               prescribed values of the foundation contours.
 //  computetransformationmatrix  builds the rotation matrices of the piles.
+//  check_near_nodes  stops the run (status 1) naming every pair of mesh
+//               nodes of elements that share none that lie closer than a
+//               hundredth of their elements' size without being one
+//               point; the main program calls it right after input_s.
 //  check_shared_nodes  stops the run (status 1) at a node shared by contours
 //               whose elements would write it other unknowns than it has,
 //               or whose domains would write its equations in rows that
-//               are not their own; the main program calls it right after
-//               input_s, before the numbering.
+//               are not their own; the main program calls it after
+//               check_near_nodes, before the numbering.
 //  check_coincident_nodes  stops the run (status 1) at nodes at one point
 //               whose equations would leave the system singular: two that
 //               one domain collocates there with the same displacement-
@@ -27,6 +31,7 @@ namespace zk {
 void input_s();
 void vector_datos();
 void computetransformationmatrix();
+void check_near_nodes();
 void check_shared_nodes();
 void check_coincident_nodes();
 void mapeonew_s();

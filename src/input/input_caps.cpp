@@ -9,12 +9,12 @@
 #include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk::input_detail {
 
 namespace {
 
-constexpr double kPlanTol = 9.999999974752427e-07;  // single-precision 1e-6
 
 void allocate_cap_arrays() {
   const int n = cm.nencrig, m = cm.nmaxpencrig;
@@ -68,10 +68,10 @@ void read_cap(reader_state& s, int e) {
 // the head of the first pile to that of the second pile (BETAIK) or of a
 // later one (BETAIJ); an offset that is not a number stops the run.
 double plan_angle(double dx, double dy, bool second_pile) {
-  if (std::abs(dx) < kPlanTol) return dy > 0 ? 90.0 : 270.0;
+  if (std::abs(dx) < position_tol()) return dy > 0 ? 90.0 : 270.0;
   if (dx < 0) return datand(dy / dx) + 180.0;
   if (dx > 0) {
-    if (std::abs(dy) < kPlanTol) return 0.0;
+    if (std::abs(dy) < position_tol()) return 0.0;
     if (dy < 0) return datand(dy / dx) + 360.0;
     if (dy > 0) return datand(dy / dx);
     angle_error(second_pile ? "ERROR EN CALCULO BETAIK" : "ERROR EN CALCULO BETAIJ");
@@ -201,7 +201,7 @@ void cap_plan_geometry(int e) {
   // reference heads' horizontal motions over their plan distance: heads at
   // one plan point (a battered pair meeting under the cap) leave it
   // undefined, and every map of the cap would divide by zero.
-  require(!(std::abs(dx) < kPlanTol && std::abs(dy) < kPlanTol), "PILOTES DEL ENCEPADO",
+  require(!(std::abs(dx) < position_tol() && std::abs(dy) < position_tol()), "PILOTES DEL ENCEPADO",
           "CABEZAS DE LOS PILOTES DE REFERENCIA EN EL MISMO PUNTO EN PLANTA, ENCEPADO", e);
   cm.betaik(e) = plan_angle(dx, dy, true);
   const double b = cm.betaik(e);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <array>
 #include <vector>
 
 #include "model/farray.hpp"
@@ -80,6 +81,13 @@ bool contour_media_fit(int icon, int side1, int side2);
 
 // Derived ground tables, built after the last record when a mesh exists.
 void build_nesim_ke();
+// The largest span of the box that holds the points' finite coordinates;
+// 1 when they span no length.
+double largest_span(const std::vector<std::array<double, 3>>& points);
+// The model's size from the nodes of the ground mesh's elements.
+void set_mesh_size();
+// The size of every mesh node's elements (hnode).
+void build_hnode();
 void build_closure_lists();
 
 // Load-line checks, node layout and rotation matrices (modes with lines).

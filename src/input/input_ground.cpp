@@ -323,6 +323,7 @@ void read_problem_type(reader_state& s) {
 void read_ground_mesh(reader_state& s) {
   read_nodes(s);
   read_elements(s);
+  set_mesh_size();
   read_contours(s);
   read_boundary_values(s);
   read_symmetry_signs(s);

@@ -261,6 +261,17 @@ void read_internal_collocation_points(reader_state& s) {
   }
 }
 
+// Without a ground mesh the piles are the model: its size is the largest
+// span of the box that holds their ends.
+void set_pile_model_size() {
+  std::vector<std::array<double, 3>> ends;
+  for (int lc = 1; lc <= cm.nlcdmax; ++lc) {
+    ends.push_back({cm.coornini(lc, 1), cm.coornini(lc, 2), cm.coornini(lc, 3)});
+    ends.push_back({cm.coornfin(lc, 1), cm.coornfin(lc, 2), cm.coornfin(lc, 3)});
+  }
+  cm.model_size = largest_span(ends);
+}
+
 void read_line_sections(reader_state& s) {
   read_line_counts(s);
   allocate_load_line_arrays();
@@ -273,6 +284,7 @@ void read_line_sections(reader_state& s) {
     for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_pile_properties(s, lc);
     for (int lc = cm.nlcid(d); lc <= cm.nlcfd(d); ++lc) read_end_conditions(s, d, lc);
   }
+  if (cm.hayt == sin_terreno) set_pile_model_size();
   if (cm.haylc == pilotes) {
     read_couplings(s);
     read_caps(s);

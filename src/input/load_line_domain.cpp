@@ -32,12 +32,11 @@
 #include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk::input_detail {
 
 namespace {
-
-constexpr double kCoincident = static_cast<double>(1e-6f);  // coincidence of points
 
 // One element of the domain's boundary as it lies in one symmetry image,
 // with the sign that turns its geometric normal out of the domain.
@@ -94,7 +93,7 @@ double distance_to_box(const boundary_element& b, const double p[3]) {
 // the handedness of the node order, so the geometric normal of images 2
 // and 4 points the other way; a contour listed negative reverses it.
 std::vector<boundary_element> domain_boundary(int d) {
-  const symmetry_planes planes = planes_of(cm.alfa);
+  const symmetry_planes planes = model_planes();
   std::vector<boundary_element> out;
   for (int jc = 1; jc <= cm.ncon(d); ++jc) {
     const int kc = std::abs(cm.kcon(jc, d));
@@ -146,13 +145,15 @@ side side_of(const std::vector<boundary_element>& boundary, const double p[3]) {
   }
   std::sort(order.begin(), order.end());
   double nearest = HUGE_VAL, height = 0.0;
+  std::size_t held_by = 0;
   for (const auto& [box, i] : order) {
     if (box > nearest) break;
     double dist = 0.0, h = 0.0;
-    if (foot_over(boundary[i], p, dist, h) && dist < nearest) nearest = dist, height = h;
+    if (foot_over(boundary[i], p, dist, h) && dist < nearest) nearest = dist, height = h, held_by = i;
   }
   if (nearest == HUGE_VAL) return side::unknown;
-  if (nearest < kCoincident) return side::on_boundary;
+  const boundary_element& b = boundary[held_by];
+  if (nearest < on_element_tol(longest_corner_side(b.nnod, b.xe, b.ye, b.ze))) return side::on_boundary;
   return height > 0.0 ? side::outside : side::inside;
 }
 
@@ -174,8 +175,8 @@ bool collocated_at_itself(int lc, int node) {
     double xp[3];
     obtener_colocacion(xp, lc, node, kpunta);
     const bool tip_load_rows = node == cm.nnlci(lc) && kpunta == 0;
-    if (std::fabs(xp[0] - cm.x(node)) < kCoincident && std::fabs(xp[1] - cm.y(node)) < kCoincident &&
-        std::fabs(xp[2] - cm.z(node)) < kCoincident)
+    const double tol = position_tol();
+    if (std::fabs(xp[0] - cm.x(node)) < tol && std::fabs(xp[1] - cm.y(node)) < tol && std::fabs(xp[2] - cm.z(node)) < tol)
       return true;
     if (!tip_load_rows) return false;
     kpunta = 1;  // the tip's own equations follow its tip-load rows

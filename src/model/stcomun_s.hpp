@@ -66,6 +66,13 @@ struct stcomun_s {
   fmat<double, 2, 4> alfa;  // row 1: mirror in y = 0, row 2: mirror in x = 0
   int nnci = 0;
   arr1<int> nsci, nelsci;
+  // Size of the model: the largest span of the box that holds its mesh
+  // nodes (its load-line nodes without a ground mesh).  Positions within
+  // a millionth of it are one (see model/tolerances.hpp).
+  double model_size = 1.0;
+  // (nnmax) size of each mesh node's elements: the longest straight side
+  // between consecutive corners of the smallest element that holds it.
+  arr1<double> hnode;
 
   // ---- Contours ----
   int ncont = 0, ncmax = 0, ncdmax = 0;
@@ -191,10 +198,12 @@ void for_each_domain_node(int idom, F body) {
   }
 }
 
-// Node n lies on the free surface of water, |z - zsl| below 0.01 (taken in
-// single precision), where a water domain writes no integral equation but
-// the pressure-free row.
-inline bool on_water_surface(int n) { return std::fabs(cm.z(n) - cm.zsl) < static_cast<double>(0.01f); }
+// Node n lies on the free surface of water, |z - zsl| below a hundredth
+// (taken in single precision) of the size of its elements, where a water
+// domain writes no integral equation but the pressure-free row.
+inline bool on_water_surface(int n) {
+  return std::fabs(cm.z(n) - cm.zsl) < static_cast<double>(0.01f) * cm.hnode(n);
+}
 
 // Coordinates of the nodes of element e in local node order.
 inline void element_coordinates(int e, double* xe, double* ye, double* ze) {

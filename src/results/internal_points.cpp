@@ -57,6 +57,7 @@
 #include "system/load_line_integrals.hpp"
 #include "system/simetria_p.hpp"
 #include "system/tip_force_field.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
@@ -183,7 +184,7 @@ void element_part(domain_work& w, int kc, int iori, int e, const double P[3], ve
     const double vn[3] = {so * vnod[a - 1], so * vnod[9 + a - 1], so * vnod[18 + a - 1]};
     node_values(w, kc, n, vn, su[a - 1], st[a - 1]);
   }
-  const symmetry_planes planes = planes_of(cm.alfa);
+  const symmetry_planes planes = model_planes();
   for (int isim = 1; isim <= 4; ++isim) {
     if (isim == 2 || isim == 4) {
       for (int k = 0; k < nnod; ++k) xe[k] = -xe[k];
@@ -194,7 +195,7 @@ void element_part(domain_work& w, int kc, int iori, int e, const double P[3], ve
     }
     if (!image_taken(isim, planes)) continue;
     integrate_off_element(w.med, *w.geom, P, xe, ye, ze, w.hel, w.gel, nnod, signo[isim], iori, *w.nsw);
-    simetria(isim, nnod, xe, ye, cm.alfa, w.fsim);
+    simetria(isim, nnod, xe, ye, cm.alfa, w.fsim, planes.tol);
     for (int a = 1; a <= nnod; ++a) {
       if (cm.icolum(cm.kconec(a, e)) == 0) continue;
       for (int i = 1; i <= 3; ++i)
@@ -222,7 +223,7 @@ cplx line_traction(const arr1<cplx>& q1, const arr1<cplx>& q2, const arr1<cplx>&
 void load_line_part(int idom, const double P[3], const arr1<cplx>& q1, const arr1<cplx>& q2,
                     const arr1<cplx>& q3, vec3& u) {
   // The images of each element are those of the loop that assembled it.
-  const double tol = cm.haylc == pilotes ? kPileLinePlaneTol : kLinePlaneTol;
+  const double tol = cm.haylc == pilotes ? pile_line_plane_tol() : line_plane_tol();
   gli_block gli;
   fmat<double, 3, 4> fsp;
   for (int il = cm.nlcid(idom); il <= cm.nlcfd(idom); ++il) {
@@ -232,15 +233,15 @@ void load_line_part(int idom, const double P[3], const arr1<cplx>& q1, const arr
         xe[k] = cm.x(n + k), ye[k] = cm.y(n + k), ze[k] = cm.z(n + k);
         fio::print("LINEA DE CARGA:", n + k, xe[k], ye[k], ze[k]);
       }
-      for_each_line_image(xe, ye, tol, planes_of(cm.alfa), [&](int isim) {
-        if (on_element_axis(xe, ye, ze, P)) {
+      for_each_line_image(xe, ye, tol, model_planes(), [&](int isim) {
+        if (on_element_axis(xe, ye, ze, P, position_tol())) {
           intufi_int(idom, xe, ye, ze, P, gli, il);
           fio::print("PUNTO INTERNO INTERIOR A LA LINEA");
         } else {
           intufi_ext(idom, xe, ye, ze, P, gli);
           fio::print("PUNTO INTERNO EXTERIOR A LA LINEA");
         }
-        simetria_p(isim, xe, ye, cm.alfa, fsp);
+        simetria_p(isim, xe, ye, cm.alfa, fsp, position_tol());
         for (int k = 1; k <= 3; ++k)
           for (int j = 1; j <= 3; ++j) {
             const cplx q = fsp(k, j) * line_traction(q1, q2, q3, n + k - 1, j);
@@ -261,9 +262,9 @@ void tip_force_part(int idom, const double P[3], const arr2<cplx>& tip_force, ve
     const int t = cm.nnlci(il);
     double xe[3], ye[3];
     for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k);
-    for_each_line_image(xe, ye, kLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
+    for_each_line_image(xe, ye, line_plane_tol(), model_planes(), [&](int isim) {
       fmat<double, 3, 4> fsp;
-      simetria_p(isim, xe, ye, cm.alfa, fsp);
+      simetria_p(isim, xe, ye, cm.alfa, fsp, position_tol());
       mat3c ub;
       tip_force_kernel(idom, il, xe[0], ye[0], cm.z(t), P, ub);
       for (int k = 1; k <= 3; ++k)

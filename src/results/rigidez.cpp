@@ -9,6 +9,7 @@
 #include "model/fio.hpp"
 #include "model/fort_unit.hpp"
 #include "results/results.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
@@ -99,7 +100,7 @@ void rigidez(const arr1<cplx>& /*u1*/, const arr1<cplx>& /*u2*/, const arr1<cplx
   // The mesh is the part of the foundation that its images complete: a
   // quarter with both planes of symmetry, a half with one, the whole with
   // none.
-  const double images = image_count(planes_of(cm.alfa));
+  const double images = image_count(model_planes());
   for (int c = 0; c < 3; ++c) {
     r.f[c] = r.f[c] * images / cm.restatica;
     r.m[c] = r.m[c] * images / cm.restatica;

@@ -20,6 +20,7 @@
 #include "system/load_line_stages.hpp"
 #include "system/piles.hpp"
 #include "system/rhs_columns.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
@@ -31,7 +32,7 @@ void check_plan_offset(double dx, double dy, const char* text_dy, const char* te
 }
 
 int straddling_images(double x, double y, double xc, double yc, plan_image img[4]) {
-  const symmetry_planes planes = planes_of(cm.alfa);
+  const symmetry_planes planes = model_planes();
   const bool cx = planes.x0 && on_symmetry_plane(xc), cy = planes.y0 && on_symmetry_plane(yc);
   const bool px = on_symmetry_plane(x), py = on_symmetry_plane(y);
   int n = 0;

@@ -23,9 +23,10 @@ using mat6 = fmat<double, 6, 6>;
 using mat12c = fmat<cplx, 12, 12>;
 
 // A cap centre, a pile head or a pier lies on a plane of symmetry when its
-// coordinate across the plane is within 1e-5 (single precision) of zero.
+// coordinate across the plane is within 1e-5 (single precision) of the
+// model's size of zero.
 inline constexpr double kPlaneTol = 9.999999747378752e-06;
-inline bool on_symmetry_plane(double v) { return std::abs(v) <= kPlaneTol; }
+inline bool on_symmetry_plane(double v) { return std::abs(v) <= kPlaneTol * cm.model_size; }
 
 // Factor of one quantity of a point in image isim: fx where the image
 // mirrors the point in x = 0 (images 2 and 3), fy where it mirrors it in

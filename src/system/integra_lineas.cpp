@@ -31,15 +31,16 @@
 #include "system/integra_lineas.hpp"
 #include "system/load_line_stages.hpp"
 #include "system/simetria_p.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
 void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<double, 2, 4>& alfa,
-                fmat<double, 3, 4>& fsp) {
+                fmat<double, 3, 4>& fsp, double tol) {
   fmat<double, 9, 4> f;
   for (int j = 1; j <= 4; ++j)
     for (int k = 1; k <= 3; ++k) f(k, j) = fsp(k, j);
-  simetria(isim, 3, xe, ye, alfa, f);
+  simetria(isim, 3, xe, ye, alfa, f, tol);
   for (int j = 1; j <= 4; ++j)
     for (int k = 1; k <= 3; ++k) fsp(k, j) = f(k, j);
 }
@@ -73,7 +74,9 @@ void assemble_gsp(farray<cplx, 2>& amat, int idom, int /*il*/, int kc, int ni, i
 
 namespace {
 
-constexpr double kTolAxis = static_cast<double>(0.001f);    // point on the pile axis at an end node
+// A point on the pile's axis at an end node: within this fraction of the
+// pile's radius of the node.
+constexpr double kTolAxis = static_cast<double>(0.001f);
 
 // Shared by the threads of one run of the loop.
 struct line_loop {
@@ -136,13 +139,13 @@ void mean_across_section(const line_loop& p, line_work& w, const double at[3]) {
 // own nodes do.  The plain line integral there grows without bound towards
 // the axis, like ln(L/rho) at distance rho from a line of length L, and a
 // surface node that falls close to a head would see the pile move the
-// ground many times more than the head itself.  A point within 0.001 of an
-// end node of a pile thinner than that takes the mean about itself.
+// ground many times more than the head itself.  A point within a thousandth
+// of the radius of an end node takes the mean about itself.
 void integrate_for_boundary_point(const line_loop& p, line_work& w, const double xp[3]) {
   double on_axis[3];
   if (in_pile_section(w.xe, w.ye, w.ze, cm.ep(w.il), xp, on_axis))
     mean_across_section(p, w, on_axis);
-  else if (distance_to_node(w, 0, xp) <= kTolAxis || distance_to_node(w, 2, xp) <= kTolAxis)
+  else if (distance_to_node(w, 0, xp) <= kTolAxis * cm.ep(w.il) || distance_to_node(w, 2, xp) <= kTolAxis * cm.ep(w.il))
     intufi_int(p.idom, w.xe, w.ye, w.ze, xp, w.gli, w.il);
   else
     intufi_ext(p.idom, w.xe, w.ye, w.ze, xp, w.gli);
@@ -224,9 +227,9 @@ void integrate_element(line_loop& p, line_work& w) {
     w.ye[k] = cm.y(w.ni + k);
     w.ze[k] = cm.z(w.ni + k);
   }
-  for_each_line_image(w.xe, w.ye, kPileLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
+  for_each_line_image(w.xe, w.ye, pile_line_plane_tol(), model_planes(), [&](int isim) {
     w.isim = isim;
-    simetria_p(isim, w.xe, w.ye, cm.alfa, w.fsp);  // the same for every collocation point
+    simetria_p(isim, w.xe, w.ye, cm.alfa, w.fsp, position_tol());  // the same for every collocation point
     collocate_all(p, w);
   });
 }

@@ -16,6 +16,7 @@
 #include "system/load_line_stages.hpp"
 #include "system/rhs_columns.hpp"
 #include "system/simetria_p.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
@@ -45,7 +46,7 @@ void element_loads(farray<cplx, 2>& bmat, int j, int il, int z, const double xe[
                    const double ze[3], int isim, const farray<int, 1>& npcci, const farray<int, 1>& necci,
                    std::vector<char>& nbander) {
   fmat<double, 3, 4> fsp;
-  simetria_p(isim, xe, ye, cm.alfa, fsp);
+  simetria_p(isim, xe, ye, cm.alfa, fsp, position_tol());
   gli_block gli;
   std::fill(nbander.begin(), nbander.end(), 0);
   for_each_boundary_point(j, npcci, necci, nbander, [&](int nodo, const double* xp, int row, bool moved) {
@@ -62,7 +63,7 @@ void element_loads(farray<cplx, 2>& bmat, int j, int il, int z, const double xe[
   if (cm.haylc != cargas_lineales_pci) return;
   for (int p = 1; p <= cm.npaci; ++p) {
     const double xp[3] = {cm.xpaci(p, 1), cm.xpaci(p, 2), cm.xpaci(p, 3)};
-    if (on_element_axis(xe, ye, ze, xp))
+    if (on_element_axis(xe, ye, ze, xp, position_tol()))
       intufi_int(j, xe, ye, ze, xp, gli, il);
     else
       intufi_ext(j, xe, ye, ze, xp, gli);
@@ -102,7 +103,7 @@ void known_line_loads(farray<cplx, 2>& /*amat*/, farray<cplx, 2>& bmat, const fa
           xe[k] = cm.x(z + k), ye[k] = cm.y(z + k), ze[k] = cm.z(z + k);
           fio::print("LINEA DE CARGA:", z + k, xe[k], ye[k], ze[k]);
         }
-        for_each_line_image(xe, ye, kLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
+        for_each_line_image(xe, ye, line_plane_tol(), model_planes(), [&](int isim) {
           element_loads(bmat, j, il, z, xe, ye, ze, isim, npcci, necci, nbander);
         });
       }

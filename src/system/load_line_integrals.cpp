@@ -63,12 +63,11 @@ chord_position along_chord(const double xe[3], const double ye[3], const double 
 
 }  // namespace
 
-bool on_element_axis(const double xe[3], const double ye[3], const double ze[3], const double xp[3]) {
-  constexpr double kTol = static_cast<double>(1e-6f);
+bool on_element_axis(const double xe[3], const double ye[3], const double ze[3], const double xp[3], double tol) {
   const chord_position c = along_chord(xe, ye, ze, xp);
   if (!(c.s >= 0.0 && c.s <= c.length)) return false;
   for (int i = 0; i < 3; ++i)
-    if (!(std::fabs(c.perp[i]) < kTol)) return false;
+    if (!(std::fabs(c.perp[i]) < tol)) return false;
   return true;
 }
 

@@ -55,6 +55,6 @@ bool in_pile_section(const double xe[3], const double ye[3], const double ze[3],
 // below the single-precision 1e-6 in every component and its projection
 // falls between the two end nodes, ends included.  For a vertical element
 // these are the tests |x - x1|, |y - y1| < 1e-6 and z1 <= z <= z3.
-bool on_element_axis(const double xe[3], const double ye[3], const double ze[3], const double xp[3]);
+bool on_element_axis(const double xe[3], const double ye[3], const double ze[3], const double xp[3], double tol);
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 
 #include "bem/simetria.hpp"
 #include "model/farray.hpp"
+#include "model/stcomun_s.hpp"
 
 namespace zk {
 
@@ -12,18 +13,21 @@ namespace zk {
 // the three nodes whose x and y coordinates, as placed in image isim, are
 // xe and ye.  The rules of the boundary elements: 1 in image 1; a mirror
 // contributes alfa(2, j) (mirror in x = 0) or alfa(1, j) (mirror in y = 0)
-// unless the node lies on the mirror's plane (within the single-precision
-// 1e-6).  Any other isim leaves fsp untouched.
+// unless the node lies on the mirror's plane (within tol).  Any other isim
+// leaves fsp untouched.
 void simetria_p(int isim, const double xe[3], const double ye[3], const fmat<double, 2, 4>& alfa,
-                fmat<double, 3, 4>& fsp);
+                fmat<double, 3, 4>& fsp, double tol);
 
 // Distances of an element's first node from a plane of symmetry within
-// which the element is its own mirror in that plane (single-precision
-// values): the wider one in the loop of the soil-pile tractions, the
-// narrower one for the known line loads and the pile tips.  The internal
-// points take each element in the images of the loop that assembled it.
+// which the element is its own mirror in that plane, as fractions of the
+// model's size (single-precision values): the wider one in the loop of the
+// soil-pile tractions, the narrower one for the known line loads and the
+// pile tips.  The internal points take each element in the images of the
+// loop that assembled it.
 inline constexpr double kPileLinePlaneTol = static_cast<double>(1e-5f);
 inline constexpr double kLinePlaneTol = static_cast<double>(1e-6f);
+inline double pile_line_plane_tol() { return kPileLinePlaneTol * cm.model_size; }
+inline double line_plane_tol() { return kLinePlaneTol * cm.model_size; }
 
 // The symmetry images in which a load-line element (or a pile tip) differs
 // from itself: body(isim) for image 1 with the element as given, then,

@@ -31,6 +31,7 @@
 #include "system/load_line_stages.hpp"
 #include "system/simetria_p.hpp"
 #include "system/tip_force_field.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 
@@ -211,9 +212,9 @@ void tip_load_terms(int idom, farray<cplx, 2>& amat, const farray<int, 1>& npcci
     const int kappa = cm.icolum(t) - 3;
     double xe[3], ye[3], ze[3];
     for (int k = 0; k < 3; ++k) xe[k] = cm.x(t + k), ye[k] = cm.y(t + k), ze[k] = cm.z(t + k);
-    for_each_line_image(xe, ye, kLinePlaneTol, planes_of(cm.alfa), [&](int isim) {
+    for_each_line_image(xe, ye, line_plane_tol(), model_planes(), [&](int isim) {
       fmat<double, 3, 4> fsp;
-      simetria_p(isim, xe, ye, cm.alfa, fsp);
+      simetria_p(isim, xe, ye, cm.alfa, fsp, position_tol());
       // The displacement the three tip forces cause at xp, into rows row..row+2.
       auto add = [&](const double* xp, int row) {
         mat3c u;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bem/simetria.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 namespace {
@@ -35,18 +36,18 @@ TEST(Simetria, HandTableForNodesOnNeitherOneOrBothPlanes) {
   };
   for (const row& r : rows) {
     fmat<double, 9, 4> fsim;
-    simetria(r.isim, 6, xe, ye, alfa, fsim);
+    simetria(r.isim, 6, xe, ye, alfa, fsim, kMillionth);
     for (int j = 1; j <= 4; ++j)
       EXPECT_EQ(fsim(r.node, j), r.f[j - 1]) << "image " << r.isim << " node " << r.node;
   }
   // Rows beyond nnod and images outside 1..4 leave fsim alone.
   fmat<double, 9, 4> fsim;
   for (double& v : fsim.v) v = 7;
-  simetria(2, 6, xe, ye, alfa, fsim);
+  simetria(2, 6, xe, ye, alfa, fsim, kMillionth);
   for (int j = 1; j <= 4; ++j) EXPECT_EQ(fsim(7, j), 7);
   for (double& v : fsim.v) v = 7;
-  simetria(5, 6, xe, ye, alfa, fsim);
-  simetria(0, 6, xe, ye, alfa, fsim);
+  simetria(5, 6, xe, ye, alfa, fsim, kMillionth);
+  simetria(0, 6, xe, ye, alfa, fsim, kMillionth);
   for (double v : fsim.v) EXPECT_EQ(v, 7);
 }
 

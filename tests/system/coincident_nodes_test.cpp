@@ -128,14 +128,23 @@ TEST(CoincidentNodes, EquationsThatCoincideAreRefusedNamingBothNodes) {
       EXPECT_EQ(r.status, 0) << r.out;
       continue;
     }
-    test::expect_refused(mesh, c.m, name,
-                         " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + I11(disk_rim) + " CONTORNO =" +
-                             I11(1) + " ICON =" + I11(c.type1) + " Y NODO =" + I11(surface_rim) + " CONTORNO =" +
-                             I11(2) + " ICON =" + I11(c.type2) + " DOMINIO =" + I11(1) + " " + c.reason +
-                             ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
+    // Every rim point is named, the first as below, each with the surface's
+    // node collocated inside the first surface element that holds it.
+    const auto lines = test::node_refusal_lines(mesh, c.m, name);
+    ASSERT_EQ(lines.size(), rim_pairs(mesh).size() + 1);
+    EXPECT_EQ(lines.front(), " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + I11(disk_rim) + " CONTORNO =" +
+                                 I11(1) + " ICON =" + I11(c.type1) + " Y NODO =" + I11(surface_rim) + " CONTORNO =" +
+                                 I11(2) + " ICON =" + I11(c.type2) + " DOMINIO =" + I11(1) + " " + c.reason +
+                                 ": COLOQUE EL NODO" + I11(surface_rim) + " DENTRO DE SU ELEMENTO" +
+                                 I11(mesh.element_of(2, surface_rim)));
+    const int points = static_cast<int>(rim_pairs(mesh).size());
+    EXPECT_EQ(lines.back(), " NODOS COINCIDENTES: INCLUYA LOS" + I11(points) +
+                                " PUNTOS DE COLOCACION NO NODAL (NODO, ELEMENTO) NOMBRADOS:"
+                                " NUMERO DE NODOS CON COLOCACION NO NODAL =" + I11(points));
     // Collocating the surface's rim nodes inside their elements gives them
     // equations of their own.
-    c.m.moved_points = surface_rim_inside(mesh);
+    c.m.moved_points = test::moves_named(lines);
+    EXPECT_EQ(c.m.moved_points, surface_rim_inside(mesh));
     test::run_model_in(mesh, c.m, name);
   }
 }
@@ -166,6 +175,77 @@ TEST(CoincidentNodes, DrainedDiskHasTheDrainedAndTheUndrainedStiffnessInTheirLim
   EXPECT_NEAR(undrained.real() / undrained_elastic.real(), 1.0, 5e-3);
   // Gassmann's modulus makes the undrained disk a third stiffer.
   EXPECT_GT(undrained.real(), 1.25 * drained.real());
+}
+
+// The drained disk of the users, 2 x 6 elements out to 10 a with
+// its nine double rim points all collocated at the rim: one run names every
+// pair with the moved collocation point that mends it, and the deck with
+// those records runs.
+TEST(CoincidentNodes, EveryPairIsNamedWithItsMendInOneRun) {
+  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 10.0, 2, 6);
+  test::model_desc m = disk_run(poroelastic_medium(1.0), {11, 21}, {kAllGiven4}, 0.5);
+  const auto lines = test::node_refusal_lines(mesh, m, "mend_all");
+  ASSERT_EQ(lines.size(), 10u);
+  const auto moves = test::moves_named(lines);
+  EXPECT_EQ(moves, surface_rim_inside(mesh));
+  m.moved_points = moves;
+  const cplx k = vertical_impedance(mesh, m, "mended_all");
+  EXPECT_TRUE(std::isfinite(k.real()) && k.real() > 0.0) << k;
+}
+
+// The free surface's rim nodes moved radially by g from the disk's (g < 0:
+// overlapping the disk).
+test::mesh_t with_rim_gap(const test::mesh_t& mesh, double g) {
+  test::mesh_t moved = mesh;
+  for (const auto& [disk, surface] : rim_pairs(mesh)) {
+    test::node_t& q = moved.nodes[static_cast<std::size_t>(surface - 1)];
+    const double r = std::hypot(q.x, q.y);
+    q.x *= (r + g) / r, q.y *= (r + g) / r;
+  }
+  return moved;
+}
+
+// Copies of the rim a hair apart.  Within a millionth of the model's size
+// (4 a here) the two copies are one point, as rounding leaves them: the
+// disk has the stiffness of the coincident copies.  Farther apart, but
+// closer than a hundredth of their elements' size, each copy would see the
+// other's elements from just off their edge, where the strongly singular
+// traction kernel is not cancelled by its own side: the stiffness fell by
+// 14% to 50% with status 0.  Such meshes are refused, every pair named.
+// The decisions do not depend on the units: the model in metres of a disk
+// of radius 1000 takes the same.
+TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
+  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 4);
+  const test::model_desc elastic = disk_run(elastic_medium(0.25), {12, 22}, {kAllGiven3}, 0.5);
+  const cplx coincident = vertical_impedance(mesh, elastic, "gap_none");
+  for (double g : {1.1e-6, 2e-6, -2e-6}) {
+    const cplx k = vertical_impedance(with_rim_gap(mesh, g), elastic, "gap_one_point");
+    EXPECT_LT(std::abs(k - coincident), 1e-5 * std::abs(coincident)) << "gap " << g << ": " << k << " against " << coincident;
+  }
+  const auto pairs = rim_pairs(mesh);
+  for (double g : {1.1e-5, 1e-4, 1e-3, -1e-4}) {
+    const auto lines = test::node_refusal_lines(with_rim_gap(mesh, g), elastic, "gap_refused");
+    ASSERT_EQ(lines.size(), pairs.size()) << "gap " << g;
+    const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS CASI COINCIDENTES: NODO =" + I11(pairs[0].first) +
+                             " CONTORNO =" + I11(1) + " Y NODO =" + I11(pairs[0].second) + " CONTORNO =" + I11(2) +
+                             " DISTANCIA =";
+    const std::string tail = " MENOS DEL 1% DE SUS ELEMENTOS: HAGALOS COINCIDIR";
+    ASSERT_EQ(lines[0].substr(0, head.size()), head);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
+    EXPECT_NEAR(std::stod(lines[0].substr(head.size())), std::fabs(g), 1e-12) << "gap " << g;
+  }
+  // A drained disk nudged off its rim, its copies 2e-6 apart, is still the
+  // model whose equations coincide at the rim.
+  const test::model_desc drained = disk_run(poroelastic_medium(1.0), {11, 21}, {kAllGiven4}, 0.5);
+  EXPECT_EQ(test::node_refusal_lines(with_rim_gap(mesh, 2e-6), drained, "gap_drained").size(), pairs.size() + 1);
+  // In metres, a disk of radius 1000: a gap of 2 mm is one point, of 10 cm
+  // refused.
+  test::mesh_t metres = mesh;
+  for (test::node_t& q : metres.nodes) q.x *= 1e3, q.y *= 1e3, q.z *= 1e3;
+  test::model_desc in_metres = elastic;
+  in_metres.frre = 1e-3;
+  vertical_impedance(with_rim_gap(metres, 2e-3), in_metres, "gap_metres");
+  EXPECT_EQ(test::node_refusal_lines(with_rim_gap(metres, 0.1), in_metres, "gap_metres_refused").size(), pairs.size());
 }
 
 }  // namespace

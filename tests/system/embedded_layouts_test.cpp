@@ -143,36 +143,45 @@ TEST(EmbeddedLayouts, InterfaceJunctionCollocatedInsideGivesTheOneDomainImpedanc
   }
 }
 
-// Refused after reading, naming a pair of nodes at one point and what to
-// change: a node of the base and one of the lower wall at the base corner,
-// both with every displacement given, where the lower stratum writes the
-// same equation at both; and the interface's nodes on the wall collocated
-// there, as the walls' nodes are, where each stratum says only that the
-// interface moves with its wall (the first pair of the lower stratum
-// repeats what the upper one said) and leaves the tractions at the
-// junction undetermined.
+// Refused after reading, naming every pair of nodes at one point and the
+// moved collocation point that mends it: a node of the base and one of the
+// lower wall at the base corner, both with every displacement given, where
+// the lower stratum writes the same equation at both (the wall's node is
+// named, the later of two alike); and the interface's nodes on the wall
+// collocated there, as the walls' nodes are, where each stratum says only
+// that the interface moves with its wall (the first pair of the lower
+// stratum repeats what the upper one said) and leaves the tractions at the
+// junction undetermined (the interface's node is named).  The nodes named
+// are those of the layouts that run.
 TEST(EmbeddedLayouts, DoubledNodesThatLeaveTheEquationsDependentAreRefused) {
   const auto item = test::free_int;
   const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =";
-  const std::string change = ": COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO";
+  auto change = [&](const embedded_cylinder& m, int node, int contour) {
+    return ": COLOQUE EL NODO" + item(node) + " DENTRO DE SU ELEMENTO" + item(m.mesh.element_of(contour, node));
+  };
   const embedded_cylinder corner(layout::doubled_corner, 1), at_wall(layout::junction_at_wall, 1);
   const struct {
     const char* name;
     const embedded_cylinder& m;
     std::string message;
+    std::size_t pairs;
   } cases[] = {
       {"doubled_corner", corner,
        head + item(corner.base_rim.front()) + " CONTORNO =" + item(1) + " ICON =" + item(12) + " Y NODO =" +
            item(corner.wall_bottom.front()) + " CONTORNO =" + item(3) + " ICON =" + item(12) + " DOMINIO =" + item(2) +
-           " MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS" + change},
+           " MISMA ECUACION, DESPLAZAMIENTO DADO EN LOS DOS" + change(corner, corner.wall_bottom.front(), 3),
+       corner.wall_bottom.size()},
       {"junction_at_wall", at_wall,
        head + item(at_wall.lower_wall_top.front()) + " CONTORNO =" + item(3) + " ICON =" + item(12) + " Y NODO =" +
            item(at_wall.junction.front()) + " CONTORNO =" + item(5) + " ICON =" + item(7) + " DOMINIO =" + item(2) +
-           " Y DOMINIO =" + item(1) + " ECUACIONES DEPENDIENTES" + change},
+           " Y DOMINIO =" + item(1) + " ECUACIONES DEPENDIENTES" + change(at_wall, at_wall.junction.front(), 5),
+       at_wall.junction.size()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::expect_refused(c.m.mesh, c.m.desc, std::string("embedded_") + c.name, c.message);
+    const auto lines = test::node_refusal_lines(c.m.mesh, c.m.desc, std::string("embedded_") + c.name);
+    ASSERT_EQ(lines.size(), c.pairs + 1);
+    EXPECT_EQ(lines.front(), c.message);
   }
 }
 

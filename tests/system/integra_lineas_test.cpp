@@ -9,6 +9,7 @@
 #include "input/input_helpers.hpp"
 #include "system/integra_lineas.hpp"
 #include "system/simetria_p.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 namespace {
@@ -28,7 +29,7 @@ TEST(SimetriaP, FactorsOfEachImageByTheNodesPlanes) {
     fmat<double, 3, 4> f;
     for (int k = 1; k <= 3; ++k)
       for (int j = 1; j <= 4; ++j) f(k, j) = -5.0;
-    simetria_p(isim, xe, ye, alfa, f);
+    simetria_p(isim, xe, ye, alfa, f, kMillionth);
     for (int j = 1; j <= 4; ++j) {
       const double ay = alfa(1, j), ax = alfa(2, j);
       const double want[6][3] = {{0, 0, 0}, {1, 1, 1}, {1, 1, ax}, {1, ay, ax}, {1, ay, 1}, {-5, -5, -5}};

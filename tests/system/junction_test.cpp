@@ -201,11 +201,15 @@ TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
         if (p.x == q.x && p.y == q.y && p.z == q.z && (surface == 0 || k < surface)) surface = k, bowl = b;
       }
   ASSERT_LT(surface, bowl);
-  test::expect_refused(m.mesh, m.desc, "junction_basin_rim_twice",
-                       " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(surface) + " CONTORNO =" +
-                           item(2) + " ICON =" + item(21) + " Y NODO =" + item(bowl) + " CONTORNO =" + item(5) +
-                           " ICON =" + item(9) + " DOMINIO =" + item(1) +
-                           " MISMA ECUACION, PRESION DADA EN LOS DOS: COLOQUE UNO DE LOS DOS DENTRO DE UN ELEMENTO SUYO");
+  // Every rim point is named, each with the basin's node moved inside its
+  // first element that holds it.
+  const auto lines = test::node_refusal_lines(m.mesh, m.desc, "junction_basin_rim_twice");
+  ASSERT_EQ(lines.size(), m.bowl_rim.size() + 1);
+  EXPECT_EQ(lines.front(), " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(surface) + " CONTORNO =" +
+                               item(2) + " ICON =" + item(21) + " Y NODO =" + item(bowl) + " CONTORNO =" + item(5) +
+                               " ICON =" + item(9) + " DOMINIO =" + item(1) +
+                               " MISMA ECUACION, PRESION DADA EN LOS DOS: COLOQUE EL NODO" + item(bowl) +
+                               " DENTRO DE SU ELEMENTO" + item(m.mesh.element_of(5, bowl)));
 }
 
 // Refused before the numbering, naming the lowest rim node, the contour

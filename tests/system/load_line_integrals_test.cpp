@@ -17,6 +17,7 @@
 #include "media/fundamental.hpp"
 #include "media/media_model.hpp"
 #include "system/load_line_integrals.hpp"
+#include "model/tolerances.hpp"
 
 namespace zk {
 namespace {
@@ -408,7 +409,7 @@ TEST(LoadLineAxis, PointOnTheChordBetweenTheEnds) {
   };
   for (const auto& c : cases) {
     const element e(c.p1, c.p3);
-    EXPECT_EQ(on_element_axis(e.xe, e.ye, e.ze, c.xp.data()), c.on) << c.xp[0] << " " << c.xp[1] << " " << c.xp[2];
+    EXPECT_EQ(on_element_axis(e.xe, e.ye, e.ze, c.xp.data(), kMillionth), c.on) << c.xp[0] << " " << c.xp[1] << " " << c.xp[2];
   }
 }
 

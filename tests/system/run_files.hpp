@@ -5,6 +5,7 @@
 
 #include <array>
 #include <complex>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -119,6 +120,39 @@ inline void expect_refused(const mesh_t& mesh, const model_desc& m, const std::s
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(lines_of(r.out).back(), message);
   EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+}
+
+// Runs the model, which must be refused after reading with status 1,
+// nothing on the error stream and before the numbering; returns the lines
+// of the refusal that name nodes at one point ("NODOS COINCIDENTES") or a
+// hair apart ("NODOS CASI COINCIDENTES").
+inline std::vector<std::string> node_refusal_lines(const mesh_t& mesh, const model_desc& m, const std::string& name) {
+  const std::string dir = scratch_dir(name);
+  std::ofstream(dir + "/model.dat") << model_input(mesh, m);
+  const auto r = run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+  std::vector<std::string> out;
+  for (const std::string& l : lines_of(r.out))
+    if (l.find("NODOS COINCIDENTES") != std::string::npos || l.find("NODOS CASI COINCIDENTES") != std::string::npos)
+      out.push_back(l);
+  return out;
+}
+
+// The moved collocation points (node, element) of every "COLOQUE EL NODO n
+// DENTRO DE SU ELEMENTO e" of a refusal.
+inline std::vector<std::pair<int, int>> moves_named(const std::vector<std::string>& lines) {
+  std::vector<std::pair<int, int>> moves;
+  const std::string key = "COLOQUE EL NODO";
+  for (const std::string& l : lines) {
+    const std::size_t at = l.find(key);
+    int node = 0, element = 0;
+    if (at != std::string::npos &&
+        std::sscanf(l.c_str() + at + key.size(), "%d DENTRO DE SU ELEMENTO %d", &node, &element) == 2)
+      moves.emplace_back(node, element);
+  }
+  return moves;
 }
 
 }  // namespace zk::test

@@ -1,0 +1,36 @@
+// Distances below which two positions count as one.  Each is a fraction of
+// the size it is compared with, so that a model written in other units
+// (kilometres, millimetres) takes the same decisions and gives the same
+// results: the model's size for the positions of points (nodes at one
+// point, a node on a plane of symmetry), since the rounding of coordinates
+// grows with their magnitude; an element's size for a point on that
+// element; a pile's radius for a point on its axis.  For a model, an
+// element or a pile of unit size the fractions are the absolute figures
+// the program has always used, taken in single precision.
+#pragma once
+
+#include "bem/simetria.hpp"
+#include "model/stcomun_s.hpp"
+
+namespace zk {
+
+// One millionth in single precision.
+inline constexpr double kMillionth = 9.999999974752427e-07;
+
+// Two points are one point, a point lies on a plane of symmetry: within
+// this distance.
+inline double position_tol() { return kMillionth * cm.model_size; }
+
+// The planes of symmetry of the model, with the distance within which a
+// position lies on a plane.
+inline symmetry_planes model_planes() {
+  symmetry_planes p = planes_of(cm.alfa);
+  p.tol = position_tol();
+  return p;
+}
+
+// A point lies on an element of size `size` (its longest straight side
+// between consecutive corners): within this distance of it.
+inline double on_element_tol(double size) { return kMillionth * size; }
+
+}  // namespace zk
