@@ -16,8 +16,6 @@
 
 namespace zk::input_detail {
 
-namespace {
-
 const char* medium_name(int ktdom) {
   switch (ktdom) {
     case poroelastico: return "POROELASTICO";
@@ -27,6 +25,8 @@ const char* medium_name(int ktdom) {
     default: return "BIPOTENCIAL";
   }
 }
+
+namespace {
 
 // One line naming the contour, its type and the media of its sides.
 [[noreturn]] void contour_misfit(int c) {

@@ -96,6 +96,7 @@ void read_internal_points(reader_state& s) {
 void read_closing_records(reader_state& s) {
   if (has_load_lines()) {
     lay_out_load_lines();
+    check_load_line_media_and_flags();
     check_load_lines_in_domains();
   }
   read_output_nodes(s);

@@ -78,6 +78,8 @@ std::vector<int> numbering_contour_order();
 // Whether contour type icon fits the media (ktdom) of its side-1 and
 // side-2 domains; side2 is 0 for a contour listed by one domain only.
 bool contour_media_fit(int icon, int side1, int side2);
+// The name of medium type ktdom in messages.
+const char* medium_name(int ktdom);
 
 // Derived ground tables, built after the last record when a mesh exists.
 void build_nesim_ke();
@@ -96,5 +98,9 @@ void lay_out_load_lines();
 // load lines list it, judged against the ground mesh; a run stops at the
 // first node that is not.
 void check_load_lines_in_domains();
+// Every domain that holds load lines viscoelastic, and the flags of pile
+// ends on boundary-mesh nodes possible in the model; a run stops at the
+// first line that fails.
+void check_load_line_media_and_flags();
 
 }  // namespace zk::input_detail

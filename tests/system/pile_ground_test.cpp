@@ -4,8 +4,9 @@
 // offers no resistance, published head stiffnesses and impedance trends of
 // a floating pile, reciprocity and the wave travel time between two piles,
 // a pile cut into two coupled lines, under head loads and under a wave; and the error stop of the load-line
-// loop.
+// loop on every thread at once.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "results/results.hpp"
+#include "system/load_line_stages.hpp"
 #include "system/pile_ground.hpp"
 #include "system/run_files.hpp"
 
@@ -380,17 +382,18 @@ TEST(PilesInGround, PileCutIntoTwoCoupledLinesDiffersOnlyByTheIncidentFieldAtIts
   }
 }
 
-TEST(PilesInGround, PilesInWaterStopTheRunOnceWhileEveryThreadFails) {
-  // Load lines lie in solids: nine piles in a body of water stop the run at
-  // the first element integral of every line, on eight threads at once.
-  // The message comes once, after the loop, and the frequency writes no
-  // result.
+TEST(PilesInGroundDeath, EveryThreadFailingInTheLoadLineLoopStopsTheRunOnce) {
+  // Nine piles in a solid body whose domain is then taken for water, which
+  // has no field of a point force: every line stops the load-line loop at
+  // its first element integral, on eight threads at once.  (The reader
+  // refuses load lines outside a solid; the loop keeps its own stop.)  The
+  // message comes once, after the loop, and no line finishes.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto mesh = test::sphere_quarter(2.0, -3.0, 2);
   test::model_desc m;
   m.a0 = {0.5};
-  m.media = test::water_media(1.5, 1.0, 0.0);
-  m.contour_types = {13};
-  m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 1.0}}};
+  m.media = test::solid_media(1.0, 0.25, 0.0, 1.0);
+  m.contour_types = {22};
   m.alfa = {{{1, 1, 1, 1}, {1, 1, 1, 1}}};
   test::pile_deck deck;
   int node = static_cast<int>(mesh.nodes.size()) + 1;
@@ -401,19 +404,21 @@ TEST(PilesInGround, PilesInWaterStopTheRunOnceWhileEveryThreadFails) {
     }
   m.nnmax = node - 1;
   m.load_lines = test::load_line_records(deck);
-  const std::string dir = test::scratch_dir("water_piles");
-  std::ofstream(dir + "/model.dat") << test::model_input(mesh, m);
-  for (int repeat = 0; repeat < 5; ++repeat) {
-    const auto r = test::run_solver({"-f", "model.dat"}, dir, "", "OMP_NUM_THREADS=8");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
-    const std::string message = "\n ERROR. MEDIO NO ELASTICO\n";
-    ASSERT_GE(r.out.size(), message.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
-    EXPECT_EQ(r.out.find(message), r.out.size() - message.size());  // once
-    EXPECT_EQ(r.out.find("FIN DE LA INTEGRACION DE LA LINEA"), std::string::npos);
-    EXPECT_FALSE(std::ifstream(dir + "/model.dat.imp.txt").good());
-  }
+  test::read_model(test::model_input(mesh, m));
+  const auto loop_in_water = [] {
+    input_test::stdout_to_stderr();
+    omp_set_num_threads(8);
+    cm.ktdom(1) = agua;
+    farray<cplx, 2> amat;
+    amat.allocate("amat", cm.ngdl, cm.ngdl);
+    farray<int, 1> npcci, necci;
+    npcci.allocate("npcci", cm.nnmax);
+    necci.allocate("necci", cm.nemax);
+    integra_lineas(1, amat, npcci, necci);
+    std::exit(0);
+  };
+  for (int repeat = 0; repeat < 5; ++repeat)
+    EXPECT_EXIT(loop_in_water(), testing::ExitedWithCode(1), "^(HILO [^\n]*\n)* ERROR\\. MEDIO NO ELASTICO\n$");
 }
 
 }  // namespace

@@ -108,18 +108,23 @@ inline std::string free_int(int v) {
   return " " + std::string(d.size() < 11 ? 11 - d.size() : 0, ' ') + d;
 }
 
-// Runs the model in a fresh directory; the run must stop after reading,
-// before the numbering, with status 1, nothing on the error stream and
-// `message` as its last line.
-inline void expect_refused(const mesh_t& mesh, const model_desc& m, const std::string& name,
-                           const std::string& message) {
+// Runs the input file `text` in a fresh directory; the run must stop after
+// reading, before the numbering, with status 1, nothing on the error stream
+// and `message` as its last line.
+inline void expect_refused_input(const std::string& text, const std::string& name, const std::string& message) {
   const std::string dir = scratch_dir(name);
-  std::ofstream(dir + "/model.dat") << model_input(mesh, m);
+  std::ofstream(dir + "/model.dat") << text;
   const auto r = run_solver({"-f", "model.dat"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(lines_of(r.out).back(), message);
   EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
+}
+
+// The same for a built model.
+inline void expect_refused(const mesh_t& mesh, const model_desc& m, const std::string& name,
+                           const std::string& message) {
+  expect_refused_input(model_input(mesh, m), name, message);
 }
 
 // Runs the model, which must be refused after reading with status 1,
