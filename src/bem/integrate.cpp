@@ -15,7 +15,7 @@ namespace {
 // off there by 1e-4 of the traction block at a twentieth of the size, 1e-3
 // at a fortieth, 1% at a hundredth and 10% to 100% a thousandth of the
 // size from the element; from a tenth on it is within 3e-6 of the block,
-// as the rule about the foot is at any distance (within 2e-7), so results
+// as the rule about the foot is at any distance (within 1e-6), so results
 // do not step where the rule changes.  A point within the tolerance of
 // coincident points lies on the element.
 constexpr double kCloseDistance = 0.2;
