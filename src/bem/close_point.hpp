@@ -14,8 +14,8 @@
 // of the angle a close side subtends).  Every interval then holds a smooth
 // piece of the integrand, and the rule keeps its accuracy at any h > 0:
 // within 1e-6 of the largest entry of the blocks, against closed forms and
-// an adaptive reference, from a hundredth of the element's size down to
-// 1e-8 of it (closed forms) and 5e-5 of it (adaptive reference).
+// an adaptive reference, from a tenth of the element's size down to 1e-8
+// of it (closed forms) and 5e-5 of it (adaptive reference).
 #pragma once
 
 #include "bem/kernel_dispatch.hpp"

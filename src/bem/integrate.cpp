@@ -10,12 +10,15 @@ namespace zk {
 namespace {
 
 // Below this normalised distance (2 dmin / Lmax of the grid search: a
-// hundredth of the element's size) the gathered 20 x 20 rule is off by up
-// to 2% of the traction block, and by 10% to 100% of it a thousandth of
-// the size from the element; the rule about the point's foot keeps within
-// 1e-6 of it at any distance.  A point within a millionth of the element's
-// size lies on the element.
-constexpr double kCloseDistance = 0.02;
+// tenth of the element's size) a pile's own collocation point is
+// integrated about its foot on the element.  The gathered 20 x 20 rule is
+// off there by 1e-4 of the traction block at a twentieth of the size, 1e-3
+// at a fortieth, 1% at a hundredth and 10% to 100% a thousandth of the
+// size from the element; from a tenth on it is within 3e-6 of the block,
+// as the rule about the foot is at any distance (within 1e-6), so results
+// do not step where the rule changes.  A point within a millionth of the
+// element's size lies on the element.
+constexpr double kCloseDistance = 0.2;
 constexpr double kOnElement = static_cast<double>(1e-6f);
 
 // Sum over the points of one product rule: at point p = i*npg + j the

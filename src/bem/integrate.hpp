@@ -37,12 +37,13 @@ void extelldp(int idom, const double xp[3], const double* xe, const double* ye, 
               elem_block& hel, elem_block& gel, int nnod, double sgim, int iori,
               nearsing_work& work);
 
-// How a point closer to the element than a hundredth of its size is
+// How a point closer to the element than a tenth of its size is
 // integrated: by the gathered 20 x 20 rule, as every near point, or about
 // its foot on the element (close_point.hpp), a rule that keeps its
 // accuracy at any distance.  The pile's own collocation points take the
-// latter: a head just below the free surface lies that close to the
-// element above it.
+// latter: a head just below the free surface lies far closer to the
+// element above it than boundary nodes ever do, and the gathered rule
+// keeps within 1e-5 of the blocks only from a tenth of the size on.
 enum class closest_rule { gathered, about_foot };
 
 // An element integrated at a point off it with the rule its distance calls

@@ -3,8 +3,8 @@
 // square and an independent adaptive reference over curved elements, at
 // heights down to the tolerance of coincident points, where the gathered
 // 20 x 20 rule is off by about the whole traction block.  The boundary-element
-// loop takes this rule for a pile's own collocation points within a
-// hundredth of an element's size, and the gathered rule from there on.
+// loop takes this rule for a pile's own collocation points within a tenth
+// of an element's size, and the gathered rule from there on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,21 +120,37 @@ TEST(CloseToElement, CurvedElementsAgreeWithAdaptiveReference) {
   }
 }
 
-// A point a hundredth of the element's size from it, or farther, is
-// integrated by the gathered rule whichever rule the caller asks for, bit
-// for bit; just inside that distance the rule about the foot takes over.
-TEST(CloseToElement, OnlyPointsWithinAHundredthOfTheSizeChangeRule) {
+// A point a tenth of the element's size from it, or farther, is integrated
+// by the gathered rule whichever rule the caller asks for, bit for bit;
+// just inside that distance the rule about the foot takes over.  There the
+// two rules agree within 1e-5 of the blocks (above the inside, near a side
+// and over a side's middle node), so the blocks do not step where the rule
+// changes; a hundredth of the size from the element the gathered rule is
+// off by about 1% of the traction block.
+TEST(CloseToElement, TheRuleChangesATenthOfTheSizeFromTheElementWhereBothAgree) {
   const medium_s m = test::viscoelastic_medium();
   double xe[9], ye[9], ze[9];
   square_element(xe, ye, ze);
-  for (double h : {0.02, 0.05, 0.0199}) {
+  for (double h : {0.2, 0.5, 0.199}) {
     const double xp[3] = {0.0, 0.0, h};  // the grid search finds the foot exactly: d = h
     elem_block hf, gf, hg, gg;
     integrate(m, 9, xe, ye, ze, xp, closest_rule::about_foot, hf, gf);
     integrate(m, 9, xe, ye, ze, xp, closest_rule::gathered, hg, gg);
     const bool same = std::equal(std::begin(hf.v), std::end(hf.v), std::begin(hg.v)) &&
                       std::equal(std::begin(gf.v), std::end(gf.v), std::begin(gg.v));
-    EXPECT_EQ(same, h >= 0.02) << h;
+    EXPECT_EQ(same, h >= 0.2) << h;
+  }
+  const double feet[][2] = {{0.4, 0.3}, {0.97, 0.3}, {1.0, 0.0}};
+  for (const auto& f : feet) {
+    const double switch_at[3] = {f[0], f[1], 0.199}, hundredth[3] = {f[0], f[1], 0.02};
+    elem_block hf, gf, hg, gg;
+    integrate(m, 9, xe, ye, ze, switch_at, closest_rule::about_foot, hf, gf);
+    integrate(m, 9, xe, ye, ze, switch_at, closest_rule::gathered, hg, gg);
+    EXPECT_LT(block_error(hg, hf), 1e-5) << f[0] << " " << f[1];
+    EXPECT_LT(block_error(gg, gf), 1e-5) << f[0] << " " << f[1];
+    integrate(m, 9, xe, ye, ze, hundredth, closest_rule::about_foot, hf, gf);
+    integrate(m, 9, xe, ye, ze, hundredth, closest_rule::gathered, hg, gg);
+    EXPECT_GT(block_error(hg, hf), 1e-3) << f[0] << " " << f[1];
   }
 }
 

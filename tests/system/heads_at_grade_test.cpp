@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <complex>
+#include <ostream>
 #include <vector>
 
 #include "system/cap_runs.hpp"
@@ -206,32 +207,6 @@ TEST(HeadsAtGrade, LateralStiffnessJoinsTheBuriedHeadsContinuously) {
   EXPECT_LT(k[2], 1.02 * kContinuumBelow);
 }
 
-// Quarter (x >= 0, y >= 0) of the ground surface out to the half-side
-// `side`, the element sides along each axis doubling away from the node
-// line through c, where elements of size h meet.  Normals up.
-test::mesh_t graded_about(double c, double h, double side) {
-  auto widths = [h](double length) {
-    std::vector<double> w;
-    for (double sum = 0, next = h; sum < length - 1e-9; next *= 2) w.push_back(std::min(next, length - sum)), sum += w.back();
-    return w;
-  };
-  std::vector<double> ends = {c};
-  for (double w : widths(c)) ends.insert(ends.begin(), ends.front() - w);
-  for (double w : widths(side - c)) ends.push_back(ends.back() + w);
-  ends.front() = 0.0;
-  std::vector<double> at;
-  for (std::size_t k = 0; k + 1 < ends.size(); ++k) at.push_back(ends[k]), at.push_back(0.5 * (ends[k] + ends[k + 1]));
-  at.push_back(ends.back());
-  test::mesh_t mesh;
-  const std::size_t n = at.size();
-  std::vector<int> id;
-  for (std::size_t j = 0; j < n; ++j)
-    for (std::size_t i = 0; i < n; ++i) id.push_back(mesh.add_node(at[i], at[j], 0.0));
-  const int ne = static_cast<int>(n - 1) / 2;
-  mesh.add_grid(ne, ne, [&](int i, int j) { return id[static_cast<std::size_t>(j) * n + static_cast<std::size_t>(i)]; });
-  return mesh;
-}
-
 // A head at grade inside an element, close to one of its corner nodes or
 // to one of its sides, or on a side, gives what a head at the node gives,
 // moved as the group's geometry moves it.  The quadrant pile (8 elements)
@@ -247,7 +222,7 @@ test::mesh_t graded_about(double c, double h, double side) {
 // node would be off by 9% in Fx and by a factor of five in Fz.
 TEST(HeadsAtGrade, HeadForcesFollowTheHeadsPositionAmongTheSurfaceElements) {
   quadrant q;
-  q.mesh = graded_about(2.5, 0.83, 10.0);
+  q.mesh = test::graded_about(2.5, 0.83, 10.0);
   q.elements = 8;
   const struct {
     const char* where;
@@ -278,42 +253,79 @@ TEST(HeadsAtGrade, HeadForcesFollowTheHeadsPositionAmongTheSurfaceElements) {
   }
 }
 
-// A head just below the free surface, inside a surface element of 0.83 d,
-// lies nearer the element than a hundredth of its size, closer than the
-// gathered near-singular rule reaches: the element is integrated about the
-// head's foot on it.  The head forces then follow those of deeper heads
-// (0.03 d and 0.06 d, where the two rules agree within 0.04%) extrapolated
-// linearly to the head's depth, within 1% for Fx, the vertical force Fz
-// that the sway induces and K_zz.  (Integrated by the gathered rule, a head
-// 1e-4 d below the surface was 12% off in Fx, 6% in K_zz and 45% in Fz.)
-TEST(HeadsAtGrade, HeadsJustBelowTheSurfaceFollowTheDeeperHeads) {
+// Head forces of the quadrant pile (8 elements, a0 = 0.8) under a surface
+// whose elements meet at (2.5, 2.5) with sides of 0.83 d, its head at
+// (x, y) `depth` below the surface: Fx and the vertical force Fz under the
+// group's sway, and K_zz.
+struct head_forces {
+  cplx fx, fz, kzz;
+};
+head_forces head_forces_at(double x, double y, double depth) {
   quadrant q;
-  q.mesh = graded_about(2.5, 0.83, 10.0);
+  q.mesh = test::graded_about(2.5, 0.83, 10.0);
   q.elements = 8;
-  q.x = 2.9, q.y = 2.7;
-  struct forces {
-    cplx fx, fz, kzz;
-  };
-  auto forces_at = [&q](double depth) {
-    test::read_model(test::ground_input(quadrant_pile(depth, {0.8}, q)));
-    const auto k = head_stiffness(1);
-    return forces{k[0][0], k[2][0], k[2][2]};
-  };
-  const forces a = forces_at(0.03), b = forces_at(0.06);
-  for (double depth : {1e-3, 1e-4}) {
-    const forces f = forces_at(depth);
-    const double t = (0.03 - depth) / 0.03;
-    const struct {
-      const char* name;
-      cplx got, trend;
-    } terms[] = {{"Fx", f.fx, a.fx + t * (a.fx - b.fx)},
-                 {"Fz", f.fz, a.fz + t * (a.fz - b.fz)},
-                 {"K_zz", f.kzz, a.kzz + t * (a.kzz - b.kzz)}};
-    for (const auto& term : terms)
-      EXPECT_LT(rel(term.got, term.trend), 0.01) << term.name << " at " << depth << " d: " << term.got << ", trend "
-                                                 << term.trend;
-  }
+  q.x = x, q.y = y;
+  test::read_model(test::ground_input(quadrant_pile(depth, {0.8}, q)));
+  const auto k = head_stiffness(1);
+  return {k[0][0], k[2][0], k[2][2]};
 }
+
+// Every term of the head forces f at `depth` within the relative tolerance
+// tol of the line through the forces fa and fb of the heads at depths a
+// and b.
+void expect_on_line(double depth, const head_forces& f, double a, const head_forces& fa, double b,
+                    const head_forces& fb, double tol) {
+  const double t = (depth - a) / (b - a);
+  const struct {
+    const char* name;
+    cplx got, line;
+  } terms[] = {{"Fx", f.fx, fa.fx + t * (fb.fx - fa.fx)},
+               {"Fz", f.fz, fa.fz + t * (fb.fz - fa.fz)},
+               {"K_zz", f.kzz, fa.kzz + t * (fb.kzz - fa.kzz)}};
+  for (const auto& term : terms)
+    EXPECT_LT(rel(term.got, term.line), tol) << term.name << " at " << depth << " d: " << term.got << ", line "
+                                             << term.line;
+}
+
+// A head just below the free surface, inside a surface element of 0.83 d,
+// lies nearer the element than the gathered near-singular rule reaches
+// accurately: within a tenth of the element's size the element is
+// integrated about the head's foot on it.  The head forces then follow
+// those of deeper heads (0.03 d and 0.06 d) extrapolated linearly to the
+// head's depth, within 1% for Fx, the vertical force Fz that the sway
+// induces and K_zz.  (Integrated by the gathered rule, a head 1e-4 d below
+// the surface was 12% off in Fx, 6% in K_zz and 45% in Fz.)
+TEST(HeadsAtGrade, HeadsJustBelowTheSurfaceFollowTheDeeperHeads) {
+  const head_forces a = head_forces_at(2.9, 2.7, 0.03), b = head_forces_at(2.9, 2.7, 0.06);
+  for (double depth : {1e-3, 1e-4}) expect_on_line(depth, head_forces_at(2.9, 2.7, depth), 0.03, a, 0.06, b, 0.01);
+}
+
+struct head_position {
+  const char* name;
+  double x, y;
+};
+void PrintTo(const head_position& p, std::ostream* os) { *os << p.name; }
+class HeadsAcrossTheNearRule : public testing::TestWithParam<head_position> {};
+
+// The head forces change smoothly with the head's depth where the
+// integration of the element above changes rule: from 0.008 d to 0.02 d
+// below the element of 0.83 d every term lies within 0.5% of the chord
+// between the heads at 0.005 d and 0.03 d, the head inside the element or
+// on the side between two.  (With the rule changing a hundredth of the
+// element's size from it, 0.0083 d, the gathered rule's error made the
+// heads step there: Fz was 1.6% off the chord at 0.01 d inside the
+// element and 1.0% on the side.)
+TEST_P(HeadsAcrossTheNearRule, HeadForcesStayOnTheChordOfTheShallowAndDeeperHeads) {
+  const head_position& p = GetParam();
+  const head_forces shallow = head_forces_at(p.x, p.y, 0.005), deep = head_forces_at(p.x, p.y, 0.03);
+  for (double depth : {0.008, 0.01, 0.012, 0.02})
+    expect_on_line(depth, head_forces_at(p.x, p.y, depth), 0.005, shallow, 0.03, deep, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadsAtGrade, HeadsAcrossTheNearRule,
+                         testing::Values(head_position{"InsideAnElement", 2.9, 2.7},
+                                         head_position{"OnTheSideBetweenTwo", 2.7, 2.5}),
+                         [](const testing::TestParamInfo<head_position>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace zk

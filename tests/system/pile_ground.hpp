@@ -63,6 +63,33 @@ inline mesh_t graded_square(double h0, double side, int m) {
   return mesh;
 }
 
+// Quarter (x >= 0, y >= 0) of the ground surface out to the half-side
+// `side`, the element sides along each axis doubling away from the node
+// line through c, where elements of size h meet; every length times s.
+// Normals up.
+inline mesh_t graded_about(double c, double h, double side, double s = 1.0) {
+  auto widths = [h](double length) {
+    std::vector<double> w;
+    for (double sum = 0, next = h; sum < length - 1e-9; next *= 2) w.push_back(std::min(next, length - sum)), sum += w.back();
+    return w;
+  };
+  std::vector<double> ends = {c};
+  for (double w : widths(c)) ends.insert(ends.begin(), ends.front() - w);
+  for (double w : widths(side - c)) ends.push_back(ends.back() + w);
+  ends.front() = 0.0;
+  std::vector<double> at;
+  for (std::size_t k = 0; k + 1 < ends.size(); ++k) at.push_back(ends[k]), at.push_back(0.5 * (ends[k] + ends[k + 1]));
+  at.push_back(ends.back());
+  mesh_t mesh;
+  const std::size_t n = at.size();
+  std::vector<int> id;
+  for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t i = 0; i < n; ++i) id.push_back(mesh.add_node(s * at[i], s * at[j], 0.0));
+  const int ne = static_cast<int>(n - 1) / 2;
+  mesh.add_grid(ne, ne, [&](int i, int j) { return id[static_cast<std::size_t>(j) * n + static_cast<std::size_t>(i)]; });
+  return mesh;
+}
+
 // A model of piles below a free surface mesh in one viscoelastic domain:
 // every contour of the mesh is a free surface (type 22).
 struct ground_model {

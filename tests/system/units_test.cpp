@@ -22,32 +22,6 @@ namespace {
 
 using cplx = std::complex<double>;
 
-// Quarter of the ground surface out to the half-side `side`, the element
-// sides along each axis doubling away from the node line through c, where
-// elements of size h meet; every length times s.
-test::mesh_t graded_surface(double c, double h, double side, double s) {
-  auto widths = [h](double length) {
-    std::vector<double> w;
-    for (double sum = 0, next = h; sum < length - 1e-9; next *= 2) w.push_back(std::min(next, length - sum)), sum += w.back();
-    return w;
-  };
-  std::vector<double> ends = {c};
-  for (double w : widths(c)) ends.insert(ends.begin(), ends.front() - w);
-  for (double w : widths(side - c)) ends.push_back(ends.back() + w);
-  ends.front() = 0.0;
-  std::vector<double> at;
-  for (std::size_t k = 0; k + 1 < ends.size(); ++k) at.push_back(ends[k]), at.push_back(0.5 * (ends[k] + ends[k + 1]));
-  at.push_back(ends.back());
-  test::mesh_t mesh;
-  const std::size_t n = at.size();
-  std::vector<int> id;
-  for (std::size_t j = 0; j < n; ++j)
-    for (std::size_t i = 0; i < n; ++i) id.push_back(mesh.add_node(s * at[i], s * at[j], 0.0));
-  const int ne = static_cast<int>(n - 1) / 2;
-  mesh.add_grid(ne, ne, [&](int i, int j) { return id[static_cast<std::size_t>(j) * n + static_cast<std::size_t>(i)]; });
-  return mesh;
-}
-
 // The quadrant pile of a capped 2 x 2 group (s/d = 5, L/d = 15,
 // Ep/Es = 1000, nu = 0.4, 5% damping, 8 elements) at (2.9, 2.7) d, inside a
 // surface element of 0.83 d, the surface doubling out to 10 d, in the
@@ -56,7 +30,7 @@ test::mesh_t graded_surface(double c, double h, double side, double s) {
 std::string quadrant_pile(double depth, double s) {
   const double d = s, L = 15.0 * s, nu = 0.4, es = 1.0;
   test::ground_model g;
-  g.mesh = graded_surface(2.5, 0.83, 10.0, s);
+  g.mesh = test::graded_about(2.5, 0.83, 10.0, s);
   const int t = test::first_line_node(g);
   const double x = 2.9 * s, y = 2.7 * s, z = -depth * s;
   auto p = test::round_pile(t, t + 16, {x, y, z - L}, {x, y, z}, d, 1000.0 * es);
@@ -90,9 +64,8 @@ std::array<cplx, 3> head_forces(double depth, double s) {
   return {sway[0] / s, sway[2] / s, heave[2] / s};
 }
 
-// The head at grade in kilometres (pile radius 5e-4), and 0.005 d below the
-// surface in tenths of a millimetre and in micrometres' opposite, against
-// the model in units of d.
+// The head at grade at s = 1e-3 (pile radius 5e-4), and 0.005 d below the
+// surface at s = 1e-4 and 1e6, against the model in units of d.
 TEST(Units, PileHeadForcesAreTheSameInAnyUnits) {
   const struct {
     double depth;
