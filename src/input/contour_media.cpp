@@ -6,6 +6,7 @@
 // unknowns than equations at its nodes (or the reverse), or write rows that
 // belong to no node.
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -172,12 +173,17 @@ const char* remedy(junction j) {
   }
 }
 
-// One line naming the node, the contour that numbered it, the other
-// contour (when there is one), the reason and what to change (ending with
-// a contour's number when `change_contour` is not 0); then the run stops
-// (status 1).
-[[noreturn]] void shared_node_misfit(int node, int c0, int c, const char* reason, int domain, const char* change,
-                                     int change_contour = 0) {
+// The refused nodes, one line each: the first reason found for a node
+// stands for it.  The check looks at every node before it stops, so that
+// one run names every node to change.
+using refusals = std::map<int, std::string>;
+
+// A line naming the node, the contour that numbered it, the other contour
+// (when there is one), the reason and what to change (ending with a
+// contour's number when `change_contour` is not 0).
+void refuse_shared_node(refusals& lines, int node, int c0, int c, const char* reason, int domain, const char* change,
+                        int change_contour = 0) {
+  if (lines.count(node) != 0) return;
   fio::line l;
   l << "ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" << node << "CONTORNO =" << c0 << "ICON ="
     << cm.icon(c0);
@@ -188,8 +194,7 @@ const char* remedy(junction j) {
   else
     l << std::string(reason) + " " + change;
   if (change_contour != 0) l << change_contour;
-  fio::put_line(stdout, l.str());
-  stop_run();
+  lines.emplace(node, l.str());
 }
 
 // Whether contour c is an interface of domain d.
@@ -207,17 +212,17 @@ std::vector<int> numbering_contours(const std::vector<int>& order) {
 }
 
 // Every contour that reaches a node writes the node's unknowns as the
-// contour that numbered it lays them out.  Reports the lowest such node.
-void check_shared_columns(const std::vector<int>& order, const std::vector<int>& c0) {
-  int node = 0, other = 0;
+// contour that numbered it lays them out.  A node is refused naming the
+// first contour in the numbering's order that does not.
+void check_shared_columns(const std::vector<int>& order, const std::vector<int>& c0, refusals& lines) {
   for (int c : order)
     for (int e = cm.nei(c); e <= cm.nef(c); ++e)
       for (int j = 1; j <= cm.nconec(e); ++j) {
         const int n = cm.kconec(j, e);
-        if ((node == 0 || n < node) && junction_of(c0[n], c) != junction::shared) node = n, other = c;
+        const junction need = junction_of(c0[n], c);
+        if (need != junction::shared)
+          refuse_shared_node(lines, n, c0[n], c, "NO LE DAN LAS MISMAS INCOGNITAS", 0, remedy(need));
       }
-  if (node != 0)
-    shared_node_misfit(node, c0[node], other, "NO LE DAN LAS MISMAS INCOGNITAS", 0, remedy(junction_of(c0[node], other)));
 }
 
 // The contour through which domain d collocates each of its nodes, as the
@@ -239,7 +244,7 @@ std::vector<int> collocation_contours(int d, const std::vector<char>& moved, con
 // every domain of the block writes them: a node whose collocation point is
 // moved into elements that one of its domains does not bound would leave
 // that domain's rows empty.
-void check_shared_rows(const std::vector<int>& c0) {
+void check_shared_rows(const std::vector<int>& c0, refusals& lines) {
   std::vector<char> moved(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   std::vector<char> flagged(static_cast<std::size_t>(cm.nemax) + 1, 0);
   for (int k = 1; k <= cm.nnci; ++k) {
@@ -251,14 +256,14 @@ void check_shared_rows(const std::vector<int>& c0) {
     for (int n = 1; n <= cm.nnmax; ++n) {
       if (kcc[n] == 0) {
         if (c0[n] != 0 && (cm.jdom(c0[n], 1) == d || cm.jdom(c0[n], 2) == d))
-          shared_node_misfit(n, c0[n], 0, "SIN ECUACIONES DEL DOMINIO", d,
+          refuse_shared_node(lines, n, c0[n], 0, "SIN ECUACIONES DEL DOMINIO", d,
                              "SOLUCION: COLOQUE EL NODO DENTRO DE UN ELEMENTO DEL CONTORNO", c0[n]);
         continue;
       }
       const int side = cm.jdom(kcc[n], 2) == d ? 2 : 1;
       const bool family = side == 1 || !one_sided(cm.icon(c0[n]));
       if (!family || cm.jdom(c0[n], side) != d)
-        shared_node_misfit(n, c0[n], kcc[n], "NO LE DAN FILAS PROPIAS AL DOMINIO", d,
+        refuse_shared_node(lines, n, c0[n], kcc[n], "NO LE DAN FILAS PROPIAS AL DOMINIO", d,
                            remedy(interface_of(c0[n], d) ? junction::interface_first : junction::double_nodes));
     }
   }
@@ -270,8 +275,12 @@ void check_shared_nodes() {
   if (cm.hayt != con_terreno) return;
   const std::vector<int> order = input_detail::numbering_contour_order();
   const std::vector<int> c0 = numbering_contours(order);
-  check_shared_columns(order, c0);
-  check_shared_rows(c0);
+  refusals lines;
+  check_shared_columns(order, c0, lines);
+  check_shared_rows(c0, lines);
+  if (lines.empty()) return;
+  for (const auto& [node, line] : lines) fio::put_line(stdout, line);
+  stop_run();
 }
 
 }  // namespace zk

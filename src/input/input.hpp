@@ -6,11 +6,12 @@
 //  vector_datos writes the unit rigid-body motion of an impedance run as the
 //               prescribed values of the foundation contours.
 //  computetransformationmatrix  builds the rotation matrices of the piles.
-//  check_shared_nodes  stops the run (status 1) at a node shared by contours
-//               whose elements would write it other unknowns than it has,
-//               or whose domains would write its equations in rows that
-//               are not their own; the main program calls it right after
-//               input_s, before the numbering.
+//  check_shared_nodes  stops the run (status 1) at nodes shared by contours
+//               whose elements would write them other unknowns than they
+//               have, or whose domains would write their equations in rows
+//               that are not their own, with one line for each such node;
+//               the main program calls it right after input_s, before the
+//               numbering.
 //  check_coincident_nodes  stops the run (status 1) at nodes at one point
 //               whose equations would leave the system singular: two that
 //               one domain collocates there with the same displacement-
