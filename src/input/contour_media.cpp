@@ -103,21 +103,24 @@ enum class junction {
 // node the interface numbered.  A boundary whose unknowns are the three
 // displacements writes them into the first three columns of every block
 // that begins with them.  A drained poroelastic free surface (u1 u2 u3 Un,
-// pressure zero) also writes its flux term into the fourth column: on a
-// poroelastic interface (6) and on a poroelastic-water interface (9) that
-// column is the pore pressure of the node, so the surface's flux at that
-// one node is taken as the interface's pressure, which the water line sets
-// to zero on type 9: a local error that the impedances show within their
-// discretisation error, against the one-domain model (type 6) and against
-// double nodes (type 9), in any units.  On the permeable poroelastic-
-// viscoelastic interface (5) that column is a traction, and a single
-// node's answer depends on the units of the model (2% to 11% off the
-// double nodes in SI units, within 0.3% with G = 1): double nodes, and
-// since the pore pressure is given zero on both nodes there, their two
-// equations at the point coincide unless the interface's node is
-// collocated inside its elements.  On the impermeable one (4) the fourth
-// column is the pore pressure of a wall that lets no fluid through, which
-// the surface's flux does not stand for: double nodes.
+// pressure zero) also writes its flux term into the fourth column, so that
+// one unknown stands for the surface's flux at that node and for what the
+// interface has there.  On a poroelastic-water interface (9) that column
+// is the pore pressure, which the water line holds at zero: the surface's
+// flux is dropped at one node, a local error that falls with the mesh and
+// does not depend on the units.  On a poroelastic interface (6) it is a
+// pore pressure that nothing holds: a local error that falls with the
+// mesh (0.24%, 0.018% and 0.006% off double nodes on regular models with
+// 2, 4 and 6 elements along a quarter rim) and depends a little on the
+// units (by up to 0.09% on the coarsest).  On the impermeable poroelastic-
+// viscoelastic interface (4) it is the pore pressure of a wall that lets
+// no fluid through, on the permeable one (5) a traction: there a single
+// node's answer depends on the units of the model (type 4: the double
+// nodes' impedance in SI units, 0.14% off with G = 1 on the coarsest
+// mesh; type 5: up to 0.23% off with G = 1, 12% in SI units): double
+// nodes.  On type 5 the pore pressure is given zero on both nodes, so that
+// their two equations at the point coincide unless the interface's node
+// is collocated inside its elements.
 struct interface_junctions {
   int icon;
   junction with_displacements_only;  // viscoelastic free surface, tractions all given
