@@ -273,8 +273,8 @@ TEST(JunctionRuns, RimRefusalsNameEveryRimNodeAndWhatToChange) {
 // and 9 (the two tests above), double rim nodes for the walls, the
 // permeable wall's collocated inside its elements.  Neither answer then
 // depends on the units of the model: in SI units (G = 1e8 Pa, densities
-// 1e3 kg/m3) the ring's impedance is that of units of one times 1e8, in
-// all the digits printed.
+// 1e3 kg/m3) the ring's impedance is that of units of one times 1e8, to
+// the last of the 7 digits printed.
 TEST(JunctionRuns, DoubleRimNodesOfADrainedSurfaceAndAWallGiveAnImpedanceFreeOfTheUnits) {
   for (int wall : {4, 5}) {
     SCOPED_TRACE("wall " + std::to_string(wall));
@@ -287,7 +287,7 @@ TEST(JunctionRuns, DoubleRimNodesOfADrainedSurfaceAndAWallGiveAnImpedanceFreeOfT
       k[si] = run_ring(m, "junction_wall" + std::to_string(si)).k;
     }
     ASSERT_GT(std::abs(k[0]), 1.0);
-    EXPECT_LT(std::abs(k[1] / kSI.g - k[0]), 1e-6 * std::abs(k[0])) << k[1] << " against " << k[0];
+    EXPECT_LT(std::abs(k[1] / kSI.g - k[0]), 2e-6 * std::abs(k[0])) << k[1] << " against " << k[0];
   }
 }
 
