@@ -6,6 +6,7 @@
 // unknowns than equations at its nodes (or the reverse), or write rows that
 // belong to no node.
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,21 +103,24 @@ enum class junction {
 // node the interface numbered.  A boundary whose unknowns are the three
 // displacements writes them into the first three columns of every block
 // that begins with them.  A drained poroelastic free surface (u1 u2 u3 Un,
-// pressure zero) also writes its flux term into the fourth column: on a
-// poroelastic interface (6) and on a poroelastic-water interface (9) that
-// column is the pore pressure of the node, so the surface's flux at that
-// one node is taken as the interface's pressure, which the water line sets
-// to zero on type 9: a local error that the impedances show within their
-// discretisation error, against the one-domain model (type 6) and against
-// double nodes (type 9), in any units.  On the permeable poroelastic-
-// viscoelastic interface (5) that column is a traction, and a single
-// node's answer depends on the units of the model (2% to 11% off the
-// double nodes in SI units, within 0.3% with G = 1): double nodes, and
-// since the pore pressure is given zero on both nodes there, their two
-// equations at the point coincide unless the interface's node is
-// collocated inside its elements.  On the impermeable one (4) the fourth
-// column is the pore pressure of a wall that lets no fluid through, which
-// the surface's flux does not stand for: double nodes.
+// pressure zero) also writes its flux term into the fourth column, so that
+// one unknown stands for the surface's flux at that node and for what the
+// interface has there.  On a poroelastic-water interface (9) that column
+// is the pore pressure, which the water line holds at zero: the surface's
+// flux is dropped at one node, a local error that falls with the mesh and
+// does not depend on the units.  On a poroelastic interface (6) it is a
+// pore pressure that nothing holds: a local error that falls with the
+// mesh (0.24%, 0.018% and 0.006% off double nodes on regular models with
+// 2, 4 and 6 elements along a quarter rim) and depends a little on the
+// units (by up to 0.09% on the coarsest).  On the impermeable poroelastic-
+// viscoelastic interface (4) it is the pore pressure of a wall that lets
+// no fluid through, on the permeable one (5) a traction: there a single
+// node's answer depends on the units of the model (type 4: the double
+// nodes' impedance in SI units, 0.14% off with G = 1 on the coarsest
+// mesh; type 5: up to 0.23% off with G = 1, 12% in SI units): double
+// nodes.  On type 5 the pore pressure is given zero on both nodes, so that
+// their two equations at the point coincide unless the interface's node
+// is collocated inside its elements.
 struct interface_junctions {
   int icon;
   junction with_displacements_only;  // viscoelastic free surface, tractions all given
@@ -172,12 +176,17 @@ const char* remedy(junction j) {
   }
 }
 
-// One line naming the node, the contour that numbered it, the other
-// contour (when there is one), the reason and what to change (ending with
-// a contour's number when `change_contour` is not 0); then the run stops
-// (status 1).
-[[noreturn]] void shared_node_misfit(int node, int c0, int c, const char* reason, int domain, const char* change,
-                                     int change_contour = 0) {
+// The refused nodes, one line each: the first reason found for a node
+// stands for it.  The check looks at every node before it stops, so that
+// one run names every node to change.
+using refusals = std::map<int, std::string>;
+
+// A line naming the node, the contour that numbered it, the other contour
+// (when there is one), the reason and what to change (ending with a
+// contour's number when `change_contour` is not 0).
+void refuse_shared_node(refusals& lines, int node, int c0, int c, const char* reason, int domain, const char* change,
+                        int change_contour = 0) {
+  if (lines.count(node) != 0) return;
   fio::line l;
   l << "ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" << node << "CONTORNO =" << c0 << "ICON ="
     << cm.icon(c0);
@@ -188,8 +197,7 @@ const char* remedy(junction j) {
   else
     l << std::string(reason) + " " + change;
   if (change_contour != 0) l << change_contour;
-  fio::put_line(stdout, l.str());
-  stop_run();
+  lines.emplace(node, l.str());
 }
 
 // Whether contour c is an interface of domain d.
@@ -207,17 +215,17 @@ std::vector<int> numbering_contours(const std::vector<int>& order) {
 }
 
 // Every contour that reaches a node writes the node's unknowns as the
-// contour that numbered it lays them out.  Reports the lowest such node.
-void check_shared_columns(const std::vector<int>& order, const std::vector<int>& c0) {
-  int node = 0, other = 0;
+// contour that numbered it lays them out.  A node is refused naming the
+// first contour in the numbering's order that does not.
+void check_shared_columns(const std::vector<int>& order, const std::vector<int>& c0, refusals& lines) {
   for (int c : order)
     for (int e = cm.nei(c); e <= cm.nef(c); ++e)
       for (int j = 1; j <= cm.nconec(e); ++j) {
         const int n = cm.kconec(j, e);
-        if ((node == 0 || n < node) && junction_of(c0[n], c) != junction::shared) node = n, other = c;
+        const junction need = junction_of(c0[n], c);
+        if (need != junction::shared)
+          refuse_shared_node(lines, n, c0[n], c, "NO LE DAN LAS MISMAS INCOGNITAS", 0, remedy(need));
       }
-  if (node != 0)
-    shared_node_misfit(node, c0[node], other, "NO LE DAN LAS MISMAS INCOGNITAS", 0, remedy(junction_of(c0[node], other)));
 }
 
 // The contour through which domain d collocates each of its nodes, as the
@@ -239,7 +247,7 @@ std::vector<int> collocation_contours(int d, const std::vector<char>& moved, con
 // every domain of the block writes them: a node whose collocation point is
 // moved into elements that one of its domains does not bound would leave
 // that domain's rows empty.
-void check_shared_rows(const std::vector<int>& c0) {
+void check_shared_rows(const std::vector<int>& c0, refusals& lines) {
   std::vector<char> moved(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   std::vector<char> flagged(static_cast<std::size_t>(cm.nemax) + 1, 0);
   for (int k = 1; k <= cm.nnci; ++k) {
@@ -251,14 +259,14 @@ void check_shared_rows(const std::vector<int>& c0) {
     for (int n = 1; n <= cm.nnmax; ++n) {
       if (kcc[n] == 0) {
         if (c0[n] != 0 && (cm.jdom(c0[n], 1) == d || cm.jdom(c0[n], 2) == d))
-          shared_node_misfit(n, c0[n], 0, "SIN ECUACIONES DEL DOMINIO", d,
+          refuse_shared_node(lines, n, c0[n], 0, "SIN ECUACIONES DEL DOMINIO", d,
                              "SOLUCION: COLOQUE EL NODO DENTRO DE UN ELEMENTO DEL CONTORNO", c0[n]);
         continue;
       }
       const int side = cm.jdom(kcc[n], 2) == d ? 2 : 1;
       const bool family = side == 1 || !one_sided(cm.icon(c0[n]));
       if (!family || cm.jdom(c0[n], side) != d)
-        shared_node_misfit(n, c0[n], kcc[n], "NO LE DAN FILAS PROPIAS AL DOMINIO", d,
+        refuse_shared_node(lines, n, c0[n], kcc[n], "NO LE DAN FILAS PROPIAS AL DOMINIO", d,
                            remedy(interface_of(c0[n], d) ? junction::interface_first : junction::double_nodes));
     }
   }
@@ -270,8 +278,12 @@ void check_shared_nodes() {
   if (cm.hayt != con_terreno) return;
   const std::vector<int> order = input_detail::numbering_contour_order();
   const std::vector<int> c0 = numbering_contours(order);
-  check_shared_columns(order, c0);
-  check_shared_rows(c0);
+  refusals lines;
+  check_shared_columns(order, c0, lines);
+  check_shared_rows(c0, lines);
+  if (lines.empty()) return;
+  for (const auto& [node, line] : lines) fio::put_line(stdout, line);
+  stop_run();
 }
 
 }  // namespace zk

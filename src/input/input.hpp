@@ -10,11 +10,12 @@
 //               nodes of elements that share none that lie closer than a
 //               hundredth of their elements' size without being one
 //               point; the main program calls it right after input_s.
-//  check_shared_nodes  stops the run (status 1) at a node shared by contours
-//               whose elements would write it other unknowns than it has,
-//               or whose domains would write its equations in rows that
-//               are not their own; the main program calls it after
-//               check_near_nodes, before the numbering.
+//  check_shared_nodes  stops the run (status 1) at nodes shared by contours
+//               whose elements would write them other unknowns than they
+//               have, or whose domains would write their equations in rows
+//               that are not their own, with one line for each such node;
+//               the main program calls it after check_near_nodes, before
+//               the numbering.
 //  check_coincident_nodes  stops the run (status 1) at nodes at one point
 //               whose equations would leave the system singular: two that
 //               one domain collocates there with the same displacement-

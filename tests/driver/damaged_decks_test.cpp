@@ -322,7 +322,12 @@ TEST(DamagedDeck, SharedNodeIsRefusedWhereAContourWritesOtherUnknownsOrADomainOt
       continue;
     }
     EXPECT_EQ(d.r.status, 1);
-    EXPECT_EQ(test::lines_of(d.r.out).back(), c.message);
+    // One line for each refused node, the lowest (node 2) first.
+    const auto lines = test::lines_of(d.r.out);
+    const auto refusal = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.find("NODO COMPARTIDO") != std::string::npos; });
+    ASSERT_NE(refusal, lines.end());
+    EXPECT_EQ(*refusal, c.message);
     EXPECT_EQ(d.r.out.find("MAPEANDO SISTEMA"), std::string::npos);
   }
 }

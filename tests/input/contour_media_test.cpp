@@ -2,12 +2,14 @@
 // one-triangle deck: every boundary type on every medium, every interface
 // on each pair of media.  A type that does not fit stops the reader
 // (status 1) naming the contour, its type and the media; a type that fits
-// is read and numbered with the equations of its media.
+// is read and numbered with the equations of its media.  Nodes shared by
+// contours that do not fit them are refused all in one run.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "input/input.hpp"
 #include "input/input_detail.hpp"
 #include "input/input_helpers.hpp"
 
@@ -142,6 +144,55 @@ TEST(ContourMedia, InterfacesJoinTheirTwoMediaOnEitherSide) {
   }
   // An interface listed by one domain only.
   expect_refused(7, {kMedia[1]}, true);
+}
+
+// Three triangles of two viscoelastic domains: a free surface (contour 1,
+// nodes 1 to 6) in domain 1, an interface (contour 2: 2 7 3 8 9 5) sharing
+// nodes 2, 3 and 5 with it, and a free surface (contour 3: 7 10 3 11 12 9)
+// in domain 2 sharing nodes 7, 3 and 9 with the interface.
+std::string three_triangle_deck(const std::string& domain1, const std::string& domain2) {
+  std::string t = "2 1 10.0\n0.25\n1 2\n2 2\n1 0\n1 1.0E8 0.25 0.05 2000.0 0\n2 0\n2 4.0E8 0.25 0.05 2500.0 0\n";
+  t += "12 12\n1 0.0 0.0 0.0\n2 1.0 0.0 0.0\n3 0.0 1.0 0.0\n4 0.5 0.0 0.0\n5 0.5 0.5 0.0\n6 0.0 0.5 0.0\n";
+  t += "7 1.0 1.0 0.0\n8 1.0 0.5 0.0\n9 0.5 1.0 0.0\n10 0.5 2.0 0.0\n11 0.75 1.5 0.0\n12 0.25 1.5 0.0\n";
+  t += "3 3\n1 6 1 2 3 4 5 6\n2 6 2 7 3 8 9 5\n3 6 7 10 3 11 12 9\n";
+  t += "3 3 3\n1 1 1 1\n2 1 2 2\n3 1 3 3\n" + domain1 + "\n" + domain2 + "\n1 22\n2 7\n3 22\n";
+  t += "1.0 -1.0 1.0 1.0\n-1.0 1.0 1.0 1.0\n0\n0\n0\n0\n0\n";
+  return t;
+}
+
+// Each domain lists its free surface first.  Domain 1's surface numbers
+// nodes 2, 3 and 5, where the interface writes six unknowns; domain 2
+// writes the equations of nodes 7 and 9, which the interface numbered,
+// through its surface in the rows of domain 1.  One run names the five
+// nodes, each with the first reason found for it, and stops once before
+// the numbering; listing the interface first, as each line says, makes
+// the deck read and numbered.
+TEST(SharedNodes, EveryRefusedNodeIsNamedInOneRun) {
+  auto item = [](int v) { return " " + I(v); };
+  const std::string head = " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =";
+  const std::string first = " SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO\n";
+  std::string lines;
+  for (int node : {2, 3, 5})
+    lines += head + item(node) + " CONTORNO =" + item(1) + " ICON =" + item(22) + " Y CONTORNO =" + item(2) +
+             " ICON =" + item(7) + " NO LE DAN LAS MISMAS INCOGNITAS" + first;
+  for (int node : {7, 9})
+    lines += head + item(node) + " CONTORNO =" + item(2) + " ICON =" + item(7) + " Y CONTORNO =" + item(3) +
+             " ICON =" + item(22) + " NO LE DAN FILAS PROPIAS AL DOMINIO" + item(2) + first;
+  const std::string path = temp_input(three_triangle_deck("1 2 1 2", "2 2 3 -2"));
+  EXPECT_EXIT(
+      {
+        stdout_to_stderr();
+        read_uncaptured(path);
+        check_shared_nodes();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), lit(lines));
+  std::remove(path.c_str());
+
+  read_input_text(three_triangle_deck("1 2 2 1", "2 2 -2 3"));
+  check_shared_nodes();
+  number_system();
+  EXPECT_EQ(cm.ngdl, 12 * 3 + 6 * 3);  // every node's displacements, the interface's tractions too
 }
 
 }  // namespace

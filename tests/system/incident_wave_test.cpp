@@ -284,29 +284,33 @@ TEST(IncidentWaveRuns, InclusionOfTheSoilsMaterialMovesWithTheFreeFieldOrIsRefus
   // 6% off the free field); or the inclusion collocates them through its
   // top, in the rows of the soil's equations.
   auto item = test::free_int;
-  auto message = [&](int c0, int t0, int c, int t, const std::string& reason) {
-    return " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(11) + " CONTORNO =" + item(c0) + " ICON =" +
+  auto message = [&](int node, int c0, int t0, int c, int t, const std::string& reason) {
+    return " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(node) + " CONTORNO =" + item(c0) + " ICON =" +
            item(t0) + " Y CONTORNO =" + item(c) + " ICON =" + item(t) + " " + reason;
   };
   const std::string interface_first = " SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO";
   struct refused_case {
     std::vector<std::vector<int>> domains;
     bool moved;
-    std::string message;
+    int c0, t0, c, t;
+    std::string reason;
   } cases[] = {
-      {{{2, -3}, {1, 3}}, true, message(2, 22, 3, 7, "NO LE DAN LAS MISMAS INCOGNITAS" + interface_first)},
-      {{{-3, 2}, {1, 3}}, false, message(3, 7, 1, 22, "NO LE DAN FILAS PROPIAS AL DOMINIO" + item(2) + interface_first)},
+      {{{2, -3}, {1, 3}}, true, 2, 22, 3, 7, "NO LE DAN LAS MISMAS INCOGNITAS" + interface_first},
+      {{{-3, 2}, {1, 3}}, false, 3, 7, 1, 22, "NO LE DAN FILAS PROPIAS AL DOMINIO" + item(2) + interface_first},
   };
   for (const auto& c : cases) {
     flush_inclusion m(true, c.domains);
-    if (c.moved)
-      for (std::size_t k = 0; k < m.mesh.nodes.size(); ++k) {
-        const test::node_t p = m.mesh.nodes[k];
-        if (p.z != 0.0 || std::abs(std::hypot(p.x, p.y) - 1.0) > 1e-9) continue;
-        const int n = static_cast<int>(k) + 1;
+    // One line for each rim node, in the order of their numbers.
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < m.mesh.nodes.size(); ++k) {
+      const test::node_t p = m.mesh.nodes[k];
+      if (p.z != 0.0 || std::abs(std::hypot(p.x, p.y) - 1.0) > 1e-9) continue;
+      const int n = static_cast<int>(k) + 1;
+      lines.push_back(message(n, c.c0, c.t0, c.c, c.t, c.reason));
+      if (c.moved)
         for (int contour : {2, 1}) m.desc.moved_points.push_back({n, m.mesh.element_of(contour, n)});
-      }
-    test::expect_refused(m.mesh, m.desc, "inclusion_refused", c.message);
+    }
+    test::expect_refused(m.mesh, m.desc, "inclusion_refused", lines);
   }
 }
 

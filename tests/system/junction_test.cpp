@@ -11,6 +11,7 @@
 #include <complex>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,32 @@ namespace {
 
 using cplx = std::complex<double>;
 
-// G, nu, damping, solid, fluid and added densities, porosity, b, Q, R.
-const std::string kSoil = "1.0 0.3 0.05 2.0 1.0 0.1 0.25 1.0 5.0 2.0";
+// The units of a model: its stresses and moduli are multiples of g, its
+// densities of rho (lengths in units of the body's radius), so that its
+// frequencies scale with sqrt(g / rho) and its impedances with g.
+struct units {
+  double g = 1, rho = 1;
+  double frequency() const { return std::sqrt(g / rho); }
+  // G, nu, damping, solid, fluid and added densities, porosity, b, Q, R of
+  // the ground.
+  std::string soil() const {
+    return row({1.0, 0.3, 0.05, 2.0, 1.0, 0.1, 0.25, 1.0, 5.0, 2.0}, {g, 1, 1, rho, rho, rho, 1, rho * frequency(), g, g});
+  }
+  // G, nu, damping and density of a solid twice as stiff, without a wave.
+  std::string solid() const { return row({2.0, 0.3, 0.05, 2.0, 0}, {g, 1, 1, rho, 1}); }
+  // Density, wave speed (complex) and water line of water.
+  std::string water() const { return row({1.0, 1.5, 0.0, 0.0}, {rho, frequency(), 1, 1}); }
+
+ private:
+  // The values in units of one times their scales, in one record.
+  static std::string row(std::vector<double> values, std::vector<double> scales) {
+    std::ostringstream s;
+    s.precision(17);
+    for (std::size_t k = 0; k < values.size(); ++k) s << (k == 0 ? "" : " ") << values[k] * scales[k];
+    return s.str();
+  }
+};
+const units kUnitsOfOne{}, kSI{1e8, 1e3};
 
 // Quarter model: contour 1 the body's top (a disk of radius 1), 2 the
 // ground's surface from the rim to radius 1.5, 3 a rigid ring foundation
@@ -62,21 +87,22 @@ struct body_beside_ring {
   // The ground alone, the body's top part of its surface and the bowl
   // listed by no domain.
   void as_one_domain() {
-    desc.media = "1 1\n1 " + kSoil + "\n";
+    desc.media = "1 1\n1 " + kUnitsOfOne.soil() + "\n";
     desc.domains = {{1, 2, 3, 4}};
   }
   // A body of the ground's own material, or of water with its free
   // surface level with the rim, the interface listed first or last.
-  void as_two_domains(int body, bool interface_first) {
+  void as_two_domains(int body, bool interface_first, const units& u = kUnitsOfOne) {
     desc.contour_types[4] = body;
+    desc.frre = u.frequency();
     if (body == 9) {
-      desc.media = "1 1\n2 3\n1 " + kSoil + "\n2 0\n2 1.0 1.5 0.0 0.0\n";
+      desc.media = "1 1\n2 3\n1 " + u.soil() + "\n2 0\n2 " + u.water() + "\n";
       desc.domains = {{2, 3, 4, -5}, {5}};
     } else if (body == 6) {
-      desc.media = "1 1\n2 1\n1 " + kSoil + "\n2 " + kSoil + "\n";
+      desc.media = "1 1\n2 1\n1 " + u.soil() + "\n2 " + u.soil() + "\n";
       desc.domains = {{2, 3, 4, -5}, {1, 5}};
     } else {  // a viscoelastic body, its top a viscoelastic free surface
-      desc.media = "1 1\n2 2\n1 " + kSoil + "\n2 0\n2 2.0 0.3 0.05 2.0 0\n";
+      desc.media = "1 1\n2 2\n1 " + u.soil() + "\n2 0\n2 " + u.solid() + "\n";
       desc.domains = {{2, 3, 4, -5}, {1, 5}};
       desc.contour_types[0] = 22;
     }
@@ -212,13 +238,13 @@ TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
                                " DENTRO DE SU ELEMENTO" + item(m.mesh.element_of(5, bowl)));
 }
 
-// Refused before the numbering, naming the lowest rim node, the contour
-// that numbered it and the other, and what to change: the interface
-// first, where the surface numbered a node the interface may share; double
-// nodes where no order fits; and where the pore pressure is given on both
-// nodes (the permeable wall's is zero), the wall's collocated inside its
-// elements.
-TEST(JunctionRuns, RimRefusalsSayWhatToChange) {
+// Refused before the numbering, one line for every rim node, naming the
+// contour that numbered it and the other, and what to change: the
+// interface first, where the surface numbered a node the interface may
+// share; double nodes where no order fits; and where the pore pressure is
+// given on both nodes (the permeable wall's is zero), the wall's
+// collocated inside its elements.
+TEST(JunctionRuns, RimRefusalsNameEveryRimNodeAndWhatToChange) {
   const auto item = test::free_int;
   const std::string first = "SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO",
                     doubled = "SOLUCION: DUPLIQUE LOS NODOS",
@@ -232,14 +258,40 @@ TEST(JunctionRuns, RimRefusalsSayWhatToChange) {
   for (const auto& c : cases) {
     body_beside_ring m(true);
     m.as_two_domains(c.body, c.interface_first);
-    const int node = *std::min_element(m.bowl_rim.begin(), m.bowl_rim.end());
     const int c0 = c.interface_first ? 5 : 2, t0 = c.interface_first ? c.body : 21;
     const int other = c.interface_first ? 2 : 5, t = c.interface_first ? 21 : c.body;
-    const std::string message = " ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(node) + " CONTORNO =" +
-                                item(c0) + " ICON =" + item(t0) + " Y CONTORNO =" + item(other) + " ICON =" + item(t) +
-                                " NO LE DAN LAS MISMAS INCOGNITAS " + c.remedy;
+    std::vector<int> rim = m.bowl_rim;
+    std::sort(rim.begin(), rim.end());
+    ASSERT_EQ(rim.size(), 5u);
+    std::vector<std::string> lines;
+    for (int node : rim)
+      lines.push_back(" ERROR EN FICHERO DE ENTRADA, NODO COMPARTIDO: NODO =" + item(node) + " CONTORNO =" + item(c0) +
+                      " ICON =" + item(t0) + " Y CONTORNO =" + item(other) + " ICON =" + item(t) +
+                      " NO LE DAN LAS MISMAS INCOGNITAS " + c.remedy);
     SCOPED_TRACE("body " + std::to_string(c.body) + (c.interface_first ? ", interface first" : ", surface first"));
-    test::expect_refused(m.mesh, m.desc, "junction_refused", message);
+    test::expect_refused(m.mesh, m.desc, "junction_refused", lines);
+  }
+}
+
+// The remedies named above run: the interface listed first for types 6
+// and 9 (the two tests above), double rim nodes for the walls, the
+// permeable wall's collocated inside its elements.  Neither answer then
+// depends on the units of the model: in SI units (G = 1e8 Pa, densities
+// 1e3 kg/m3) the ring's impedance is that of units of one times 1e8, to
+// the last of the 7 digits printed.
+TEST(JunctionRuns, DoubleRimNodesOfADrainedSurfaceAndAWallGiveAnImpedanceFreeOfTheUnits) {
+  for (int wall : {4, 5}) {
+    SCOPED_TRACE("wall " + std::to_string(wall));
+    cplx k[2];
+    for (int si = 0; si < 2; ++si) {
+      body_beside_ring m(false);
+      m.as_two_domains(wall, true, si != 0 ? kSI : kUnitsOfOne);
+      if (wall == 5) m.move_bowl_rim();
+      m.desc.a0 = {2.0};
+      k[si] = run_ring(m, "junction_wall" + std::to_string(si)).k;
+    }
+    ASSERT_GT(std::abs(k[0]), 1.0);
+    EXPECT_LT(std::abs(k[1] / kSI.g - k[0]), 2e-6 * std::abs(k[0])) << k[1] << " against " << k[0];
   }
 }
 

@@ -110,18 +110,30 @@ inline std::string free_int(int v) {
 
 // Runs the input file `text` in a fresh directory; the run must stop after
 // reading, before the numbering, with status 1, nothing on the error stream
-// and `message` as its last line.
-inline void expect_refused_input(const std::string& text, const std::string& name, const std::string& message) {
+// and `messages` as its last lines, in order.
+inline void expect_refused_input(const std::string& text, const std::string& name,
+                                 const std::vector<std::string>& messages) {
   const std::string dir = scratch_dir(name);
   std::ofstream(dir + "/model.dat") << text;
   const auto r = run_solver({"-f", "model.dat"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(lines_of(r.out).back(), message);
+  const auto lines = lines_of(r.out);
+  ASSERT_GE(lines.size(), messages.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(messages.size()), lines.end()), messages);
   EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
 }
 
+// The same with one line.
+inline void expect_refused_input(const std::string& text, const std::string& name, const std::string& message) {
+  expect_refused_input(text, name, std::vector<std::string>{message});
+}
+
 // The same for a built model.
+inline void expect_refused(const mesh_t& mesh, const model_desc& m, const std::string& name,
+                           const std::vector<std::string>& messages) {
+  expect_refused_input(model_input(mesh, m), name, messages);
+}
 inline void expect_refused(const mesh_t& mesh, const model_desc& m, const std::string& name,
                            const std::string& message) {
   expect_refused_input(model_input(mesh, m), name, message);
