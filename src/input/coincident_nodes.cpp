@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bem/free_terms.hpp"
+#include "bem/geometry.hpp"
 #include "bem/simetria.hpp"
 #include "input/input.hpp"
 #include "model/fio.hpp"
@@ -316,17 +317,24 @@ std::optional<refused_pair> dependent_pair_at_point(const std::vector<int>& grou
   return std::nullopt;
 }
 
-// Every pair that leaves the system singular with the nodes of `moved`
-// collocated inside their elements: the pairs whose equations coincide in
-// a domain, then, at each point with none, the first pair whose equations
-// depend on those of the others.
-std::vector<refused_pair> singular_pairs(const std::vector<std::pair<int, int>>& pairs,
-                                         const std::vector<std::vector<int>>& groups, const std::vector<char>& moved) {
+// How every domain collocates every node, the nodes of `moved` inside
+// their elements.
+std::vector<std::vector<nodal_collocation>> collocations(const std::vector<char>& moved) {
   std::vector<std::vector<nodal_collocation>> at(static_cast<std::size_t>(cm.ndom) + 1);
+  for (int d = 1; d <= cm.ndom; ++d) at[static_cast<std::size_t>(d)] = collocations_of_domain(d, moved);
+  return at;
+}
+
+// Every pair that leaves the system singular, the domains collocating the
+// nodes as `at` says: the pairs whose equations coincide in a domain, then,
+// at each point with none, the first pair whose equations depend on those
+// of the others.
+std::vector<refused_pair> singular_pairs(const std::vector<std::pair<int, int>>& pairs,
+                                         const std::vector<std::vector<int>>& groups,
+                                         const std::vector<std::vector<nodal_collocation>>& at) {
   std::vector<refused_pair> out;
   std::vector<char> refused(static_cast<std::size_t>(cm.nnmax) + 1, 0);
   for (int d = 1; d <= cm.ndom; ++d) {
-    at[static_cast<std::size_t>(d)] = collocations_of_domain(d, moved);
     const auto& in_d = at[static_cast<std::size_t>(d)];
     for (const auto& [a, b] : pairs) {
       const nodal_collocation &qa = in_d[a], &qb = in_d[b];
@@ -344,37 +352,60 @@ std::vector<refused_pair> singular_pairs(const std::vector<std::pair<int, int>>&
   return out;
 }
 
-// Which node of a refused pair to collocate inside one of its elements:
-// the one whose contour leaves its displacements to be solved for (an
-// interface, a free surface, a boundary with its tractions given) rather
-// than a foundation, a wall or a fixed boundary whose motion is given, so
-// that the given motion keeps its equation at the point; of two alike, the
-// later node.
-int rank_for_moving(int c) {
-  switch (cm.icon(c)) {
-    case interfaz_pe_imp: case interfaz_pe_per: case interfaz_pp: case interfaz_ee: case interfaz_ea:
-    case interfaz_pa: case interfaz_aa: case interfaz_ba: case interfaz_be: case interfaz_bpa: case interfaz_bpe:
-      return 2;
-    case libre_p: case libre_e:
-      return 1;
-    case contorno_p: case contorno_e:
-      for (int k = 1; k <= 3; ++k)
-        if (cm.kode(4 * (c - 1) + k) != traccion) return 0;
-      return 1;
-    default:
-      return 0;
+// The first element of contour c that holds node n (0: none).
+int first_element_holding(int c, int n) {
+  for (int e = cm.nei(c); e <= cm.nef(c); ++e)
+    for (int k = 1; k <= cm.nconec(e); ++k)
+      if (cm.kconec(k, e) == n) return e;
+  return 0;
+}
+
+// Vertical component of the unit normal of element e at its node n.
+double vertical_normal(int e, int n) {
+  double xe[9], ye[9], ze[9], vnod[27];
+  element_coordinates(e, xe, ye, ze);
+  etanodo(cm.nconec(e), xe, ye, ze, vnod);
+  for (int k = 1; k <= cm.nconec(e); ++k)
+    if (cm.kconec(k, e) == n) return vnod[18 + k - 1];
+  return 0.0;
+}
+
+// Whether node a of a refused pair, rather than node b, is the one to
+// collocate inside one of its elements.  The node whose displacements are
+// given (a rigid foundation, a wall) carries at a rim or a corner the edge
+// traction of a rigid face, singular like the inverse square root of the
+// distance, and only its equation at the point itself fixes that traction;
+// the other node carries a displacement, smooth through the point, which
+// its equation a little inside its element samples just as well.  So the
+// node with fewer displacements given moves (a free surface's, an
+// interface's); between nodes with none, the free surface's rather than
+// the interface's (measured alike within 0.006% at the rim of a water
+// basin); between nodes with all given, at the corner of a wall and a
+// base, the wall's, whose normal is the nearer to horizontal (a point
+// moved into the base's graded rim elements lies too close to the corner
+// to give an equation of its own: condition numbers 15 to 25 times higher
+// and the impedance up to 3% off); otherwise the later node.
+bool move_first(const nodal_collocation& qa, int a, const nodal_collocation& qb, int b) {
+  auto displacements_given = [](const nodal_collocation& q) { return int(q.given[1]) + int(q.given[2]) + int(q.given[3]); };
+  const int ga = displacements_given(qa), gb = displacements_given(qb);
+  if (ga != gb) return ga < gb;
+  auto free_surface = [](int c) { return cm.icon(c) == libre_p || cm.icon(c) == libre_e; };
+  if (ga == 0 && free_surface(qa.contour) != free_surface(qb.contour)) return free_surface(qa.contour);
+  if (ga == 3) {
+    const double na = std::fabs(vertical_normal(first_element_holding(qa.contour, a), a));
+    const double nb = std::fabs(vertical_normal(first_element_holding(qb.contour, b), b));
+    if (std::fabs(na - nb) > 1e-6) return na < nb;
   }
+  return a > b;
 }
 
 // The node of the pair to move and the first element of its contour that
 // holds it.
-std::pair<int, int> move_for(const refused_pair& p) {
-  const bool first = rank_for_moving(p.ca) > rank_for_moving(p.cb);
+std::pair<int, int> move_for(const refused_pair& p, const std::vector<std::vector<nodal_collocation>>& at) {
+  const auto& in_d = at[static_cast<std::size_t>(p.d)];
+  const bool first = move_first(in_d[p.a], p.a, in_d[p.b], p.b);
   const int node = first ? p.a : p.b, c = first ? p.ca : p.cb;
-  for (int e = cm.nei(c); e <= cm.nef(c); ++e)
-    for (int k = 1; k <= cm.nconec(e); ++k)
-      if (cm.kconec(k, e) == node) return {node, e};
-  return {node, 0};
+  return {node, first_element_holding(c, node)};
 }
 
 // One line naming the two nodes, their contours, the domain, why their
@@ -407,12 +438,13 @@ void check_coincident_nodes() {
   // mend the model in one edit.
   int added = 0;
   for (int round = 0; round <= cm.nnmax; ++round) {
-    const std::vector<refused_pair> refused = singular_pairs(pairs, groups, moved);
+    const auto at = collocations(moved);
+    const std::vector<refused_pair> refused = singular_pairs(pairs, groups, at);
     if (refused.empty()) break;
     int moved_now = 0;
     for (const refused_pair& p : refused) {
       if (moved[p.a] || moved[p.b]) continue;  // mended by a move of this round
-      const auto [node, element] = move_for(p);
+      const auto [node, element] = move_for(p, at);
       print_refused(p, node, element);
       moved[node] = 1;
       ++moved_now;

@@ -211,8 +211,10 @@ TEST(JunctionRuns, DrainedSurfaceSharesTheRimOfAWaterBasin) {
 // Double rim nodes of the basin both collocated at the rim: the water's
 // pressure-free row holds the bowl node's pore pressure at zero, and the
 // drained surface gives its own node's, so the two nodes' equations in the
-// ground are one: refused after reading, naming the pair, until one of the
-// two is collocated inside its elements (the test above).
+// ground are one: refused after reading, naming every pair with the
+// surface's node to collocate inside its elements (the basin's node keeps
+// the water's pressure-free row).  The deck with those records runs, and
+// gives what the bowl's rim nodes moved instead give.
 TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
   body_beside_ring m(false);
   m.as_two_domains(9, true);
@@ -227,15 +229,19 @@ TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
         if (p.x == q.x && p.y == q.y && p.z == q.z && (surface == 0 || k < surface)) surface = k, bowl = b;
       }
   ASSERT_LT(surface, bowl);
-  // Every rim point is named, each with the basin's node moved inside its
-  // first element that holds it.
   const auto lines = test::node_refusal_lines(m.mesh, m.desc, "junction_basin_rim_twice");
   ASSERT_EQ(lines.size(), m.bowl_rim.size() + 1);
   EXPECT_EQ(lines.front(), " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(surface) + " CONTORNO =" +
                                item(2) + " ICON =" + item(21) + " Y NODO =" + item(bowl) + " CONTORNO =" + item(5) +
                                " ICON =" + item(9) + " DOMINIO =" + item(1) +
-                               " MISMA ECUACION, PRESION DADA EN LOS DOS: COLOQUE EL NODO" + item(bowl) +
-                               " DENTRO DE SU ELEMENTO" + item(m.mesh.element_of(5, bowl)));
+                               " MISMA ECUACION, PRESION DADA EN LOS DOS: COLOQUE EL NODO" + item(surface) +
+                               " DENTRO DE SU ELEMENTO" + item(m.mesh.element_of(2, surface)));
+  body_beside_ring mended = m, bowl_moved = m;
+  for (const auto& move : test::moves_named(lines)) mended.desc.moved_points.push_back(move);
+  bowl_moved.move_bowl_rim();
+  const ring_run a = run_ring(mended, "junction_basin_mended"), b = run_ring(bowl_moved, "junction_basin_bowl_moved");
+  ASSERT_GT(std::abs(b.k), 1.0);
+  EXPECT_LT(std::abs(a.k - b.k), 1e-3 * std::abs(b.k)) << a.k << " against " << b.k;
 }
 
 // Refused before the numbering, one line for every rim node, naming the
