@@ -152,8 +152,7 @@ void place_element(thread_work& w, int iel, int iori) {
 bool integrate_holding_element(const domain_plan& p, thread_work& w, const element_image& e, int nnod,
                                const double xp[3], int isim, int iori) {
   double xi = 0, eta = 0;
-  const double tol = on_element_tol(longest_corner_side(nnod, e.xe, e.ye, e.ze));
-  if (!point_on_element(nnod, xp, e.xe, e.ye, e.ze, tol, xi, eta)) return false;
+  if (!point_on_element(nnod, xp, e.xe, e.ye, e.ze, p.planes.tol, xi, eta)) return false;
   double fic[9] = {};
   shape_functions(nnod, xi, eta, fic);
   locin1te(p.med, e.xe, e.ye, e.ze, w.hel, w.gel, xp, xi, eta, fic, signo[isim], iori, nnod);

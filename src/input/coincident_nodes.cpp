@@ -454,8 +454,8 @@ void check_coincident_nodes() {
   }
   if (added == 0) return;
   fio::line l;
-  l << "NODOS COINCIDENTES: INCLUYA LOS" << added
-    << "PUNTOS DE COLOCACION NO NODAL (NODO, ELEMENTO) NOMBRADOS: NUMERO DE NODOS CON COLOCACION NO NODAL =" << cm.nnci + added;
+  l << "ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: INCLUYA LOS PUNTOS DE COLOCACION NO NODAL (NODO, ELEMENTO)"
+       " NOMBRADOS, NUEVOS =" << added << "NUMERO DE NODOS CON COLOCACION NO NODAL =" << cm.nnci + added;
   fio::put_line(stdout, l.str());
   stop_run();
 }

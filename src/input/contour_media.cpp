@@ -96,7 +96,7 @@ enum class junction {
   shared,              // one node: the second contour writes the unknowns the node has
   interface_first,     // one node, numbered by the interface: list it first in each domain
   double_nodes,        // a node of each contour at the point
-  double_nodes_moved,  // a node of each, the interface's collocated inside its elements
+  double_nodes_moved,  // a node of each, the surface's collocated inside its elements
 };
 
 // Interface types against the boundaries that may reach their nodes, for a
@@ -171,7 +171,7 @@ const char* remedy(junction j) {
   switch (j) {
     case junction::interface_first: return "SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO";
     case junction::double_nodes_moved:
-      return "SOLUCION: DUPLIQUE LOS NODOS Y COLOQUE LOS DE LA INTERFAZ DENTRO DE SUS ELEMENTOS";
+      return "SOLUCION: DUPLIQUE LOS NODOS Y COLOQUE LOS DE LA SUPERFICIE DENTRO DE SUS ELEMENTOS";
     default: return "SOLUCION: DUPLIQUE LOS NODOS";
   }
 }

@@ -145,15 +145,13 @@ side side_of(const std::vector<boundary_element>& boundary, const double p[3]) {
   }
   std::sort(order.begin(), order.end());
   double nearest = HUGE_VAL, height = 0.0;
-  std::size_t held_by = 0;
   for (const auto& [box, i] : order) {
     if (box > nearest) break;
     double dist = 0.0, h = 0.0;
-    if (foot_over(boundary[i], p, dist, h) && dist < nearest) nearest = dist, height = h, held_by = i;
+    if (foot_over(boundary[i], p, dist, h) && dist < nearest) nearest = dist, height = h;
   }
   if (nearest == HUGE_VAL) return side::unknown;
-  const boundary_element& b = boundary[held_by];
-  if (nearest < on_element_tol(longest_corner_side(b.nnod, b.xe, b.ye, b.ze))) return side::on_boundary;
+  if (nearest < position_tol()) return side::on_boundary;
   return height > 0.0 ? side::outside : side::inside;
 }
 

@@ -2,11 +2,11 @@
 // the size it is compared with, so that a model written in other units
 // (kilometres, millimetres) takes the same decisions and gives the same
 // results: the model's size for the positions of points (nodes at one
-// point, a node on a plane of symmetry), since the rounding of coordinates
-// grows with their magnitude; an element's size for a point on that
-// element; a pile's radius for a point on its axis.  For a model, an
-// element or a pile of unit size the fractions are the absolute figures
-// the program has always used, taken in single precision.
+// point, a node on a plane of symmetry, a pile end on an element), since
+// the rounding of coordinates grows with their magnitude; a pile's radius
+// for a point on its axis; the size of a node's elements for the water
+// line.  For a model or a pile of unit size the fractions are the absolute
+// figures the program has always used, taken in single precision.
 #pragma once
 
 #include "bem/simetria.hpp"
@@ -17,8 +17,10 @@ namespace zk {
 // One millionth in single precision.
 inline constexpr double kMillionth = 9.999999974752427e-07;
 
-// Two points are one point, a point lies on a plane of symmetry: within
-// this distance.
+// Two points are one point, a point lies on a plane of symmetry or on an
+// element: within this distance.  A head judged on the surface at input
+// and a point coincident with an element's node in the assembly take the
+// same distance, so that the two decisions agree.
 inline double position_tol() { return kMillionth * cm.model_size; }
 
 // The planes of symmetry of the model, with the distance within which a
@@ -28,9 +30,5 @@ inline symmetry_planes model_planes() {
   p.tol = position_tol();
   return p;
 }
-
-// A point lies on an element of size `size` (its longest straight side
-// between consecutive corners): within this distance of it.
-inline double on_element_tol(double size) { return kMillionth * size; }
 
 }  // namespace zk

@@ -52,9 +52,9 @@ bool in_pile_section(const double xe[3], const double ye[3], const double ze[3],
 
 // True when xp lies on the axis of the element (xe, ye, ze: its three
 // nodes as placed): its offset from the chord through nodes 1 and 3 is
-// below the single-precision 1e-6 in every component and its projection
-// falls between the two end nodes, ends included.  For a vertical element
-// these are the tests |x - x1|, |y - y1| < 1e-6 and z1 <= z <= z3.
+// below tol in every component and its projection falls between the two
+// end nodes, ends included.  For a vertical element these are the tests
+// |x - x1|, |y - y1| < tol and z1 <= z <= z3.
 bool on_element_axis(const double xe[3], const double ye[3], const double ze[3], const double xp[3], double tol);
 
 }  // namespace zk

@@ -1,13 +1,11 @@
 #include "system/tip_force_field.hpp"
 
-#include <algorithm>
-
 #include "system/tip_loads.hpp"
 
 namespace zk {
 
 void tip_force_kernel(int idom, int il, double xt, double yt, double zt, const double xp[3], mat3c& u) {
-  const double near2 = std::max(static_cast<double>(0.01f) * cm.model_size * cm.model_size, 25.0 * cm.ep(il) * cm.ep(il));
+  const double near2 = 25.0 * cm.ep(il) * cm.ep(il);
   const double dx = xp[0] - xt, dy = xp[1] - yt, dz = xp[2] - zt;
   if (dx * dx + dy * dy + dz * dz <= near2) {
     intuxi_bottom(idom, xt, yt, zt, xp, u, il);

@@ -138,8 +138,8 @@ TEST(CoincidentNodes, EquationsThatCoincideAreRefusedNamingBothNodes) {
                                  ": COLOQUE EL NODO" + I11(surface_rim) + " DENTRO DE SU ELEMENTO" +
                                  I11(mesh.element_of(2, surface_rim)));
     const int points = static_cast<int>(rim_pairs(mesh).size());
-    EXPECT_EQ(lines.back(), " NODOS COINCIDENTES: INCLUYA LOS" + I11(points) +
-                                " PUNTOS DE COLOCACION NO NODAL (NODO, ELEMENTO) NOMBRADOS:"
+    EXPECT_EQ(lines.back(), " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: INCLUYA LOS PUNTOS DE COLOCACION NO"
+                            " NODAL (NODO, ELEMENTO) NOMBRADOS, NUEVOS =" + I11(points) +
                                 " NUMERO DE NODOS CON COLOCACION NO NODAL =" + I11(points));
     // Collocating the surface's rim nodes inside their elements gives them
     // equations of their own.
@@ -227,8 +227,8 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
     const auto lines = test::node_refusal_lines(with_rim_gap(mesh, g), elastic, "gap_refused");
     ASSERT_EQ(lines.size(), pairs.size()) << "gap " << g;
     const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS CASI COINCIDENTES: NODO =" + I11(pairs[0].first) +
-                             " CONTORNO =" + I11(1) + " Y NODO =" + I11(pairs[0].second) + " CONTORNO =" + I11(2) +
-                             " DISTANCIA =";
+                             " CONTORNO =" + I11(1) + " ICON =" + I11(12) + " Y NODO =" + I11(pairs[0].second) +
+                             " CONTORNO =" + I11(2) + " ICON =" + I11(22) + " DISTANCIA =";
     const std::string tail = " MENOS DEL 1% DE SUS ELEMENTOS: HAGALOS COINCIDIR";
     ASSERT_EQ(lines[0].substr(0, head.size()), head);
     EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
@@ -246,6 +246,57 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   in_metres.frre = 1e-3;
   vertical_impedance(with_rim_gap(metres, 2e-3), in_metres, "gap_metres");
   EXPECT_EQ(test::node_refusal_lines(with_rim_gap(metres, 0.1), in_metres, "gap_metres_refused").size(), pairs.size());
+}
+
+// A node a hair off a plane of symmetry is a copy a hair apart of its own
+// mirror image: the disk with the nodes of the plane x = 0 at x = g.
+// Within a millionth of the model's size they lie on the plane, as
+// rounding leaves them; farther, but within half a hundredth of their
+// elements' size, each is refused, naming it.
+TEST(CoincidentNodes, NodesAHairOffAPlaneOfSymmetryLieOnItOrAreRefused) {
+  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 4);
+  auto off_plane = [&](double g) {
+    test::mesh_t moved = mesh;
+    for (test::node_t& q : moved.nodes)
+      if (q.x == 0.0) q.x = g;
+    return moved;
+  };
+  const test::model_desc elastic = disk_run(elastic_medium(0.25), {12, 22}, {kAllGiven3}, 0.5);
+  const cplx on_plane = vertical_impedance(mesh, elastic, "plane_on");
+  const cplx rounded = vertical_impedance(off_plane(1e-6), elastic, "plane_rounded");
+  EXPECT_LT(std::abs(rounded - on_plane), 1e-5 * std::abs(on_plane)) << rounded << " against " << on_plane;
+  int on_x0 = 0;
+  for (const test::node_t& q : mesh.nodes) on_x0 += q.x == 0.0;
+  const auto lines = test::node_refusal_lines(off_plane(1e-4), elastic, "plane_off");
+  std::size_t named = 0;
+  for (const std::string& l : lines) named += l.find("NODO CASI EN UN PLANO DE SIMETRIA") != std::string::npos;
+  EXPECT_EQ(named, static_cast<std::size_t>(on_x0));
+}
+
+// Nodes close because the mesh is fine there are neighbours, not copies: a
+// foundation strip whose last element is a hundredth of the free surface's
+// element wide, its rim doubled, has the middle nodes of that element half
+// its width from the surface's copies of the rim, closer than a hundredth
+// of the surface element.  They share an element with the foundation's
+// rim nodes, which are one point with those copies: the run goes on.
+TEST(CoincidentNodes, NodesOfAThinElementBesideACopiedRimAreNotRefused) {
+  test::mesh_t mesh;
+  const std::vector<double> xs = {0.0, 0.5, 1.0, 1.005, 1.01}, ys = {0.0, 0.5, 1.0};
+  std::vector<int> id;
+  for (double y : ys)
+    for (double x : xs) id.push_back(mesh.add_node(x, y, 0.0));
+  mesh.add_grid(2, 1, [&](int i, int j) { return id[static_cast<std::size_t>(j) * xs.size() + static_cast<std::size_t>(i)]; });
+  const std::vector<double> xr = {1.01, 2.01, 3.01};
+  std::vector<int> ir;
+  for (double y : ys)
+    for (double x : xr) ir.push_back(mesh.add_node(x, y, 0.0));
+  mesh.add_grid(1, 1, [&](int i, int j) { return ir[static_cast<std::size_t>(j) * xr.size() + static_cast<std::size_t>(i)]; });
+  test::model_desc m = disk_run(elastic_medium(0.25), {12, 22}, {kAllGiven3}, 0.5);
+  const std::string dir = test::scratch_dir("thin_rim");
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, m);
+  const auto r = test::run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(r.out.find("CASI COINCIDENTES"), std::string::npos);
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST(JunctionRuns, RimRefusalsNameEveryRimNodeAndWhatToChange) {
   const auto item = test::free_int;
   const std::string first = "SOLUCION: LISTE LA INTERFAZ LA PRIMERA EN CADA DOMINIO",
                     doubled = "SOLUCION: DUPLIQUE LOS NODOS",
-                    moved = "SOLUCION: DUPLIQUE LOS NODOS Y COLOQUE LOS DE LA INTERFAZ DENTRO DE SUS ELEMENTOS";
+                    moved = "SOLUCION: DUPLIQUE LOS NODOS Y COLOQUE LOS DE LA SUPERFICIE DENTRO DE SUS ELEMENTOS";
   const struct {
     int body;
     bool interface_first;
