@@ -26,8 +26,8 @@ using cplx = std::complex<double>;
 // densities of rho (lengths in units of the body's radius), so that its
 // frequencies scale with sqrt(g / rho) and its impedances with g.
 struct units {
-  double g = 1, rho = 1;
-  double frequency() const { return std::sqrt(g / rho); }
+  double g = 1, rho = 1, length = 1;
+  double frequency() const { return std::sqrt(g / rho) / length; }
   // G, nu, damping, solid, fluid and added densities, porosity, b, Q, R of
   // the ground.
   std::string soil() const {
@@ -36,7 +36,7 @@ struct units {
   // G, nu, damping and density of a solid twice as stiff, without a wave.
   std::string solid() const { return row({2.0, 0.3, 0.05, 2.0, 0}, {g, 1, 1, rho, 1}); }
   // Density, wave speed (complex) and water line of water.
-  std::string water() const { return row({1.0, 1.5, 0.0, 0.0}, {rho, frequency(), 1, 1}); }
+  std::string water() const { return row({1.0, 1.5, 0.0, 0.0}, {rho, frequency() * length, 1, length}); }
 
  private:
   // The values in units of one times their scales, in one record.
@@ -206,6 +206,23 @@ TEST(JunctionRuns, DrainedSurfaceSharesTheRimOfAWaterBasin) {
   const ring_run s = run_ring(single, "junction_basin_single"), d = run_ring(doubled, "junction_basin_double");
   ASSERT_GT(std::abs(d.k), 1.0);
   EXPECT_LT(std::abs(s.k - d.k), 0.02 * std::abs(d.k)) << s.k << " against " << d.k;
+}
+
+// The basin in other units of length: every length times s (the water
+// line stays at 0) and the frequency scale over s.  The water surface and
+// the planes of symmetry are judged against sizes that scale with the
+// model, so the impedance is the same, times s, in all its printed digits.
+TEST(JunctionRuns, BasinIsTheSameInAnyUnitOfLength) {
+  auto impedance = [](double s) {
+    body_beside_ring m(false);
+    m.as_two_domains(9, true, units{1, 1, s});
+    m.move_bowl_rim();
+    for (test::node_t& q : m.mesh.nodes) q.x *= s, q.y *= s, q.z *= s;
+    return run_ring(m, "junction_basin_units").k / s;
+  };
+  const cplx one = impedance(1.0);
+  ASSERT_GT(std::abs(one), 1.0);
+  for (double s : {1e-3, 1e3}) EXPECT_LT(std::abs(impedance(s) - one), 2e-6 * std::abs(one)) << "s = " << s;
 }
 
 // Double rim nodes of the basin both collocated at the rim: the water's
