@@ -35,12 +35,31 @@
 #include "bem/geometry.hpp"
 #include "bem/simetria.hpp"
 #include "input/input.hpp"
+#include "input/input_detail.hpp"
 #include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
 #include "model/tolerances.hpp"
 
 namespace zk {
+
+namespace input_detail {
+
+std::vector<std::pair<int, int>> coincident_pairs() {
+  std::vector<int> by_x;
+  for (int n = 1; n <= cm.nmaxnmec; ++n)
+    if (std::isfinite(cm.x(n))) by_x.push_back(n);  // a node that is not a finite point is at none
+  std::sort(by_x.begin(), by_x.end(), [](int a, int b) { return cm.x(a) < cm.x(b) || (cm.x(a) == cm.x(b) && a < b); });
+  std::vector<std::pair<int, int>> pairs;
+  for (std::size_t i = 0; i < by_x.size(); ++i)
+    for (std::size_t j = i + 1; j < by_x.size() && cm.x(by_x[j]) - cm.x(by_x[i]) < position_tol(); ++j)
+      if (same_position(by_x[i], by_x[j]))
+        pairs.emplace_back(std::min(by_x[i], by_x[j]), std::max(by_x[i], by_x[j]));
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+}  // namespace input_detail
 
 namespace {
 
@@ -141,25 +160,6 @@ int common_equation(int d, int a, const nodal_collocation& qa, int b, const noda
     default:
       return 0;  // the scalar fields are unknowns on every contour
   }
-}
-
-bool coincide(int a, int b) {
-  const double tol = position_tol();
-  return std::fabs(cm.x(a) - cm.x(b)) < tol && std::fabs(cm.y(a) - cm.y(b)) < tol && std::fabs(cm.z(a) - cm.z(b)) < tol;
-}
-
-// Pairs (a, b), a < b, of mesh nodes at one point, ordered by a then b.
-std::vector<std::pair<int, int>> coincident_pairs() {
-  std::vector<int> by_x;
-  for (int n = 1; n <= cm.nmaxnmec; ++n) by_x.push_back(n);
-  std::sort(by_x.begin(), by_x.end(), [](int a, int b) { return cm.x(a) < cm.x(b) || (cm.x(a) == cm.x(b) && a < b); });
-  std::vector<std::pair<int, int>> pairs;
-  for (std::size_t i = 0; i < by_x.size(); ++i)
-    for (std::size_t j = i + 1; j < by_x.size() && cm.x(by_x[j]) - cm.x(by_x[i]) < position_tol(); ++j)
-      if (coincide(by_x[i], by_x[j]))
-        pairs.emplace_back(std::min(by_x[i], by_x[j]), std::max(by_x[i], by_x[j]));
-  std::sort(pairs.begin(), pairs.end());
-  return pairs;
 }
 
 // ------------------------------------------------------ across domains
@@ -428,7 +428,7 @@ void print_refused(const refused_pair& p, int node, int element) {
 
 void check_coincident_nodes() {
   if (cm.hayt != con_terreno) return;
-  const std::vector<std::pair<int, int>> pairs = coincident_pairs();
+  const std::vector<std::pair<int, int>> pairs = input_detail::coincident_pairs();
   if (pairs.empty()) return;
   const std::vector<std::vector<int>> groups = coincident_groups(pairs);
   std::vector<char> moved(static_cast<std::size_t>(cm.nnmax) + 1, 0);

@@ -28,13 +28,6 @@ struct element_node {
   int node;
 };
 
-// Two nodes coincide when every coordinate differs by less than the
-// model's position tolerance.
-bool same_point(int p, int q) {
-  const double tol = position_tol();
-  return std::abs(cm.x(p) - cm.x(q)) < tol && std::abs(cm.y(p) - cm.y(q)) < tol && std::abs(cm.z(p) - cm.z(q)) < tol;
-}
-
 // The element nodes of domain d in walk order.
 std::vector<element_node> walk_domain(int d) {
   std::vector<element_node> w;
@@ -103,7 +96,7 @@ void build_nesim_ke() {
               [](const element_node& a, double v) { return a.x < v; });
           matches.clear();
           for (auto it = first; it != by_x.end() && it->x <= cm.x(p) + 2 * position_tol(); ++it)
-            if (same_point(p, it->node)) matches.push_back(it->walk);
+            if (same_position(p, it->node)) matches.push_back(it->walk);
           std::sort(matches.begin(), matches.end());
           for (int m : matches) add_element_at_node(p, side, walk[m].signed_element);
         }

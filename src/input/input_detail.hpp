@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "model/farray.hpp"
@@ -83,6 +84,9 @@ const char* medium_name(int ktdom);
 
 // Derived ground tables, built after the last record when a mesh exists.
 void build_nesim_ke();
+// Pairs (a, b), a < b, of mesh nodes at one point (same_position), ordered
+// by a then b.
+std::vector<std::pair<int, int>> coincident_pairs();
 // The largest span of the box that holds the points' finite coordinates;
 // 1 when they span no length.
 double largest_span(const std::vector<std::array<double, 3>>& points);

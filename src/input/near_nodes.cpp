@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "input/input.hpp"
+#include "input/input_detail.hpp"
 #include "model/fio.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
@@ -37,11 +38,6 @@ struct mesh_nodes {
   std::vector<std::vector<int>> elements;  // elements that hold each node or a copy of it at its point, ascending
   std::vector<int> contour;                // first contour that holds each node
 };
-
-bool one_point(int a, int b) {
-  const double tol = position_tol();
-  return std::fabs(cm.x(a) - cm.x(b)) < tol && std::fabs(cm.y(a) - cm.y(b)) < tol && std::fabs(cm.z(a) - cm.z(b)) < tol;
-}
 
 double distance(int a, int b) { return std::hypot(cm.x(a) - cm.x(b), cm.y(a) - cm.y(b), cm.z(a) - cm.z(b)); }
 
@@ -65,13 +61,11 @@ mesh_nodes nodes_of_elements() {
     if (!own[static_cast<std::size_t>(n)].empty() && std::isfinite(cm.x(n))) t.nodes.push_back(n);
   std::sort(t.nodes.begin(), t.nodes.end(), [](int a, int b) { return cm.x(a) < cm.x(b) || (cm.x(a) == cm.x(b) && a < b); });
   t.elements = own;
-  for (std::size_t i = 0; i < t.nodes.size(); ++i)
-    for (std::size_t j = i + 1; j < t.nodes.size() && cm.x(t.nodes[j]) - cm.x(t.nodes[i]) < position_tol(); ++j) {
-      const auto a = static_cast<std::size_t>(t.nodes[i]), b = static_cast<std::size_t>(t.nodes[j]);
-      if (!one_point(t.nodes[i], t.nodes[j])) continue;
-      t.elements[a].insert(t.elements[a].end(), own[b].begin(), own[b].end());
-      t.elements[b].insert(t.elements[b].end(), own[a].begin(), own[a].end());
-    }
+  for (const auto& [na, nb] : input_detail::coincident_pairs()) {
+    const auto a = static_cast<std::size_t>(na), b = static_cast<std::size_t>(nb);
+    t.elements[a].insert(t.elements[a].end(), own[b].begin(), own[b].end());
+    t.elements[b].insert(t.elements[b].end(), own[a].begin(), own[a].end());
+  }
   for (auto& es : t.elements) {
     std::sort(es.begin(), es.end());
     es.erase(std::unique(es.begin(), es.end()), es.end());
@@ -95,7 +89,7 @@ std::vector<std::pair<int, int>> near_pairs(const mesh_nodes& t) {
     for (std::size_t j = i + 1; j < t.nodes.size() && cm.x(t.nodes[j]) - cm.x(t.nodes[i]) < kNearFraction * largest;
          ++j) {
       const int a = std::min(t.nodes[i], t.nodes[j]), b = std::max(t.nodes[i], t.nodes[j]);
-      if (!(distance(a, b) < kNearFraction * std::max(cm.hnode(a), cm.hnode(b))) || one_point(a, b)) continue;
+      if (!(distance(a, b) < kNearFraction * std::max(cm.hnode(a), cm.hnode(b))) || same_position(a, b)) continue;
       if (!neighbours(t, a, b)) near.emplace_back(a, b);
     }
   std::sort(near.begin(), near.end());

@@ -9,6 +9,8 @@
 // figures the program has always used, taken in single precision.
 #pragma once
 
+#include <cmath>
+
 #include "bem/simetria.hpp"
 #include "model/stcomun_s.hpp"
 
@@ -22,6 +24,12 @@ inline constexpr double kMillionth = 9.999999974752427e-07;
 // and a point coincident with an element's node in the assembly take the
 // same distance, so that the two decisions agree.
 inline double position_tol() { return kMillionth * cm.model_size; }
+
+// Nodes a and b are one point: every coordinate within position_tol().
+inline bool same_position(int a, int b) {
+  const double tol = position_tol();
+  return std::fabs(cm.x(a) - cm.x(b)) < tol && std::fabs(cm.y(a) - cm.y(b)) < tol && std::fabs(cm.z(a) - cm.z(b)) < tol;
+}
 
 // The planes of symmetry of the model, with the distance within which a
 // position lies on a plane.
