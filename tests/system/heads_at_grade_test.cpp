@@ -23,58 +23,15 @@
 
 #include "system/cap_runs.hpp"
 #include "system/pile_ground.hpp"
+#include "system/quadrant_pile.hpp"
 
 namespace zk {
 namespace {
 
-constexpr int kAlongX = 5;  // symmetry signs of a motion along x
-
-// The quadrant pile of a 2 x 2 group (s/d = 5, L/d = 15, Ep/Es = 1000,
-// nu = 0.4, 5% soil damping, rho_s/rho_p = 0.7) in a quarter model; its
-// mirror images are the group's other three piles.  By default the pile
-// at (2.5, 2.5) d, of 6 elements, under a free surface of 2 d elements
-// out to 10 d, inside a surface element.  Head at depth `depth` (0: on
-// the surface, flagged).
-struct quadrant {
-  test::mesh_t mesh = test::flat_square(10.0, 5);
-  double x = 2.5, y = 2.5;
-  int elements = 6;
-};
-test::ground_model quadrant_pile(double depth, const std::vector<double>& a0, const quadrant& q = {}) {
-  const double d = 1.0, L = 15.0, nu = 0.4, es = 1.0;
-  test::ground_model g;
-  g.mesh = q.mesh;
-  const int t = test::first_line_node(g);
-  auto p = test::round_pile(t, t + 2 * q.elements, {q.x, q.y, -depth - L}, {q.x, q.y, -depth}, d, 1000.0 * es);
-  p.mass = p.area / 0.7;
-  if (depth == 0.0) p.end_flags = {0, 1, 0, 0};
-  p.head_end = test::loaded_end({});
-  g.deck.piles = {p};
-  g.g = es / (2 * (1 + nu)), g.nu = nu, g.damping = 0.05, g.rho = 1.0;
-  g.a0 = a0;
-  g.frre = std::sqrt(g.g) / d;
-  g.alfa = test::impedance_signs(kAlongX);
-  return g;
-}
-
-// Head stiffness of the pile in the group's sway pattern: the inverse of
-// the 5 x 5 compliance of unit head loads.  Entry (i, j): force i under a
-// unit head motion j (ux, uy, uz, dux/dz, duy/dz).
-std::vector<std::vector<cplx>> head_stiffness(int ifr) {
-  std::vector<test::head_load> loads;
-  for (int dof = 1; dof <= 5; ++dof) loads.push_back({1, dof});
-  const auto u = test::head_motions(ifr, loads, {1});
-  std::vector<std::vector<cplx>> c(5, std::vector<cplx>(5)), k(5, std::vector<cplx>(5));
-  for (int j = 0; j < 5; ++j)
-    for (int i = 0; i < 5; ++i) c[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = u[static_cast<std::size_t>(j)][0][static_cast<std::size_t>(i)];
-  for (int j = 0; j < 5; ++j) {
-    std::vector<cplx> e(5);
-    e[static_cast<std::size_t>(j)] = 1.0;
-    const auto x = test::gauss(c, e);
-    for (int i = 0; i < 5; ++i) k[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(i)];
-  }
-  return k;
-}
+using test::head_stiffness;
+using test::kAlongX;
+using test::quadrant;
+using test::quadrant_pile;
 
 // The quadrant pile alone has no coupling of its vertical and horizontal
 // motions (its section is symmetric); in the group's sway pattern they are

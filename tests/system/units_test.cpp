@@ -10,58 +10,29 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <complex>
 #include <vector>
 
-#include "system/cap_runs.hpp"
-#include "system/pile_ground.hpp"
-#include "system/run_files.hpp"
+#include "system/quadrant_pile.hpp"
 
 namespace zk {
 namespace {
 
 using cplx = std::complex<double>;
 
-// The quadrant pile of a capped 2 x 2 group (s/d = 5, L/d = 15,
-// Ep/Es = 1000, nu = 0.4, 5% damping, 8 elements) at (2.9, 2.7) d, inside a
-// surface element of 0.83 d, the surface doubling out to 10 d, in the
-// group's sway pattern (signs of a motion along x), a0 = 0.8, its head
-// `depth` diameters below the surface (0: on it, flagged); d = s.
-std::string quadrant_pile(double depth, double s) {
-  const double d = s, L = 15.0 * s, nu = 0.4, es = 1.0;
-  test::ground_model g;
-  g.mesh = test::graded_about(2.5, 0.83, 10.0, s);
-  const int t = test::first_line_node(g);
-  const double x = 2.9 * s, y = 2.7 * s, z = -depth * s;
-  auto p = test::round_pile(t, t + 16, {x, y, z - L}, {x, y, z}, d, 1000.0 * es);
-  p.mass = p.area / 0.7;
-  if (depth == 0.0) p.end_flags = {0, 1, 0, 0};
-  p.head_end = test::loaded_end({});
-  g.deck.piles = {p};
-  g.g = es / (2 * (1 + nu)), g.nu = nu, g.damping = 0.05, g.rho = 1.0;
-  g.a0 = {0.8};
-  g.frre = std::sqrt(g.g) / d;
-  g.alfa = test::impedance_signs(5);
-  return test::ground_input(g);
-}
-
-// Head forces of the sway pattern over the length scale s: Fx under a unit
-// sway, the vertical force Fz the sway induces, and K_zz; from the inverse
-// of the head's 3 x 3 compliance of unit forces.
+// Head forces of the quadrant pile of a capped 2 x 2 group (8 elements)
+// at (2.9, 2.7) d, inside a surface element of 0.83 d, the surface
+// doubling out to 10 d, a0 = 0.8, its head `depth` diameters below the
+// surface (0: on it, flagged), every length times s, over s: Fx under a
+// unit sway, the vertical force Fz the sway induces, and K_zz.
 std::array<cplx, 3> head_forces(double depth, double s) {
-  test::read_model(quadrant_pile(depth, s));
-  std::vector<test::head_load> loads;
-  for (int dof = 1; dof <= 5; ++dof) loads.push_back({1, dof});
-  const auto u = test::head_motions(1, loads, {1});
-  std::vector<std::vector<cplx>> c(5, std::vector<cplx>(5));
-  for (std::size_t j = 0; j < 5; ++j)
-    for (std::size_t i = 0; i < 5; ++i) c[i][j] = u[j][0][i];
-  std::vector<cplx> e(5);
-  e[0] = 1.0;
-  const auto sway = test::gauss(c, e);
-  e[0] = 0.0, e[2] = 1.0;
-  const auto heave = test::gauss(c, e);
-  return {sway[0] / s, sway[2] / s, heave[2] / s};
+  test::quadrant q;
+  q.mesh = test::graded_about(2.5, 0.83, 10.0, s);
+  q.x = 2.9, q.y = 2.7, q.elements = 8, q.length = s;
+  test::read_model(test::ground_input(test::quadrant_pile(depth, {0.8}, q)));
+  const auto k = test::head_stiffness(1);
+  return {k[0][0] / s, k[2][0] / s, k[2][2] / s};
 }
 
 // The head at grade at s = 1e-3 (pile radius 5e-4), and 0.005 d below the
