@@ -66,9 +66,9 @@ struct stcomun_s {
   fmat<double, 2, 4> alfa;  // row 1: mirror in y = 0, row 2: mirror in x = 0
   int nnci = 0;
   arr1<int> nsci, nelsci;
-  // Size of the model: the largest span of the box that holds its mesh
-  // nodes (its load-line nodes without a ground mesh).  Positions within
-  // a millionth of it are one (see model/tolerances.hpp).
+  // Size of the model: the largest span of the box that holds the nodes of
+  // its mesh's elements (its piles' ends without a ground mesh).
+  // Positions within a millionth of it are one (see model/tolerances.hpp).
   double model_size = 1.0;
   // (nnmax) size of each mesh node's elements: the longest straight side
   // between consecutive corners of the smallest element that holds it.
