@@ -98,14 +98,26 @@ struct thread_work {
 // Seconds the threads spent blocked on the locks, summed over threads.
 double g_lock_wait = 0.0;
 
-// Highest local node of the element (in its image) that coincides with xp
-// (every coordinate within tol), or 0.
-int coincident_node(const element_image& e, int nnod, const double xp[3], double tol) {
+// Highest local node of the element in image isim that is the collocation
+// point xp, or 0: a node within tol of xp in every coordinate or, in a
+// mirror image, a node that is xp in the element's own position and lies
+// on each plane the image mirrors in (within tol of it, as the free term
+// and the symmetry factors judge a node on a plane).  Such a node is its
+// own mirror image, so the mirrored element is integrated singularly about
+// it whatever its distance from the plane below tol.
+int coincident_node(const thread_work& w, int isim, int nnod, const double xp[3], double tol) {
+  const element_image& e = w.img[isim];
+  const element_image& own = w.img[1];
+  auto at_point = [&](const element_image& im, int k) {
+    return std::fabs(im.xe[k - 1] - xp[0]) < tol && std::fabs(im.ye[k - 1] - xp[1]) < tol &&
+           std::fabs(im.ze[k - 1] - xp[2]) < tol;
+  };
+  auto own_image = [&](int k) {
+    return (!mirrors_x(isim) || std::fabs(own.xe[k - 1]) < tol) && (!mirrors_y(isim) || std::fabs(own.ye[k - 1]) < tol);
+  };
   int kloc = 0;
   for (int k = 1; k <= nnod; ++k)
-    if (std::fabs(e.xe[k - 1] - xp[0]) < tol && std::fabs(e.ye[k - 1] - xp[1]) < tol &&
-        std::fabs(e.ze[k - 1] - xp[2]) < tol)
-      kloc = k;
+    if (at_point(e, k) || (isim > 1 && own_image(k) && at_point(own, k))) kloc = k;
   return kloc;
 }
 
@@ -168,7 +180,7 @@ void integrate_for_point(const domain_plan& p, thread_work& w, const colloc_poin
   switch (c.kind) {
     case colloc_point::boundary_node:
     case colloc_point::line_point: {
-      const int kloc = coincident_node(e, nnod, c.xp, p.planes.tol);
+      const int kloc = coincident_node(w, isim, nnod, c.xp, p.planes.tol);
       if (kloc == 0 && c.end_on_boundary && integrate_holding_element(p, w, e, nnod, c.xp, isim, iori)) return;
       if (kloc == 0) {
         // A pile's own point may lie far closer to a surface element than

@@ -4,13 +4,6 @@
 
 namespace zk {
 
-symmetry_planes planes_of(const fmat<double, 2, 4>& alfa) {
-  auto zero_row = [&](int r) {
-    return alfa(r, 1) == 0.0 && alfa(r, 2) == 0.0 && alfa(r, 3) == 0.0 && alfa(r, 4) == 0.0;
-  };
-  return {!zero_row(2), !zero_row(1)};
-}
-
 void simetria(int isim, int nnod, const double* xe, const double* ye,
               const fmat<double, 2, 4>& alfa, fmat<double, 9, 4>& fsim, double tol) {
   if (isim < 1 || isim > 4) return;

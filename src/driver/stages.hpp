@@ -6,8 +6,10 @@
 namespace zk {
 
 void input_s();     // reads the whole input file into the shared model
-// Refuses mesh nodes a hair apart that are not one point.
-void check_near_nodes();
+// Refuses a ground mesh whose elements would be integrated wrongly:
+// degenerate or folded elements, overlapping or non-conforming surfaces,
+// thin layers, slits, sides near a plane of symmetry, shallow water.
+void check_mesh();
 // Refuses a node shared by contours that give it different unknowns or
 // rows that are not its domains' own.
 void check_shared_nodes();

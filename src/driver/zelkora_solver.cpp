@@ -82,7 +82,7 @@ int run_program(int argc, char** argv) {
 
   fio::print("LEYENDO FICHERO DE ENTRADA ...");
   input_s();
-  check_near_nodes();
+  check_mesh();
   check_shared_nodes();
   check_coincident_nodes();
   fio::print("LECTURA DEL FICHERO DE ENTRADA HECHO.");

@@ -126,20 +126,6 @@ void set_mesh_size() {
   cm.model_size = largest_span(nodes);
 }
 
-void build_hnode() {
-  cm.hnode.allocate("hnode", cm.nnmax);
-  for (int p = 1; p <= cm.nnmax; ++p) cm.hnode(p) = 0.0;
-  for (int e = 1; e <= cm.ne; ++e) {
-    double xe[9], ye[9], ze[9];
-    element_coordinates(e, xe, ye, ze);
-    const double size = longest_corner_side(cm.nconec(e), xe, ye, ze);
-    for (int k = 1; k <= cm.nconec(e); ++k) {
-      double& h = cm.hnode(cm.kconec(k, e));
-      h = h == 0.0 ? size : std::min(h, size);
-    }
-  }
-}
-
 // Closure contours (type 10) are refused by the reader, so the closure node
 // range is empty and there is no listed node.
 void build_closure_lists() {

@@ -6,15 +6,19 @@
 //  vector_datos writes the unit rigid-body motion of an impedance run as the
 //               prescribed values of the foundation contours.
 //  computetransformationmatrix  builds the rotation matrices of the piles.
-//  check_near_nodes  stops the run (status 1) naming every pair of mesh
-//               nodes of elements that share none that lie closer than a
-//               hundredth of their elements' size without being one
-//               point; the main program calls it right after input_s.
+//  check_mesh   stops the run (status 1) at a ground mesh whose elements
+//               the integration would take wrongly: degenerate or folded
+//               elements, a point on an element that does not hold it,
+//               two surfaces at one place or closer than the integration
+//               resolves, the two edges of a slit, an element side along
+//               a plane of symmetry but off it, water nodes just below the
+//               water surface, each named in one line; the main program
+//               calls it right after input_s.
 //  check_shared_nodes  stops the run (status 1) at nodes shared by contours
 //               whose elements would write them other unknowns than they
 //               have, or whose domains would write their equations in rows
 //               that are not their own, with one line for each such node;
-//               the main program calls it after check_near_nodes, before
+//               the main program calls it after check_mesh, before
 //               the numbering.
 //  check_coincident_nodes  stops the run (status 1) at nodes at one point
 //               whose equations would leave the system singular: two that
@@ -32,7 +36,7 @@ namespace zk {
 void input_s();
 void vector_datos();
 void computetransformationmatrix();
-void check_near_nodes();
+void check_mesh();
 void check_shared_nodes();
 void check_coincident_nodes();
 void mapeonew_s();

@@ -92,8 +92,6 @@ std::vector<std::pair<int, int>> coincident_pairs();
 double largest_span(const std::vector<std::array<double, 3>>& points);
 // The model's size from the nodes of the ground mesh's elements.
 void set_mesh_size();
-// The size of every mesh node's elements (hnode).
-void build_hnode();
 void build_closure_lists();
 
 // Load-line checks, node layout and rotation matrices (modes with lines).

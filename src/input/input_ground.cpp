@@ -42,6 +42,11 @@ void read_nodes(reader_state& s) {
     rec >> cm.x(node) >> cm.y(node) >> cm.z(node);
     rec.end();
     fio::print(node, cm.x(node), cm.y(node), cm.z(node));
+    // A position that is not a finite point is no position at all.
+    const std::string record = "REGISTRO DE NODO " + std::to_string(node);
+    require_finite(cm.x(node), record, "X");
+    require_finite(cm.y(node), record, "Y");
+    require_finite(cm.z(node), record, "Z");
     if (node > cm.nmaxnmec) cm.nmaxnmec = node;
   }
 }

@@ -73,7 +73,6 @@ void input_s() {
   read_closing_records(s);
   if (cm.hayt == con_terreno) {
     build_nesim_ke();
-    build_hnode();
     build_closure_lists();
   }
   check_strata();

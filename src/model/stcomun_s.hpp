@@ -72,7 +72,6 @@ struct stcomun_s {
   double model_size = 1.0;
   // (nnmax) size of each mesh node's elements: the longest straight side
   // between consecutive corners of the smallest element that holds it.
-  arr1<double> hnode;
 
   // ---- Contours ----
   int ncont = 0, ncmax = 0, ncdmax = 0;
@@ -196,13 +195,6 @@ void for_each_domain_node(int idom, F body) {
     for (int e = cm.nei(kc); e <= cm.nef(kc); ++e)
       for (int k = 1; k <= cm.nconec(e); ++k) body(kc, e, k, cm.kconec(k, e));
   }
-}
-
-// Node n lies on the free surface of water, |z - zsl| below a hundredth
-// (taken in single precision) of the size of its elements, where a water
-// domain writes no integral equation but the pressure-free row.
-inline bool on_water_surface(int n) {
-  return std::fabs(cm.z(n) - cm.zsl) < static_cast<double>(0.01f) * cm.hnode(n);
 }
 
 // Coordinates of the nodes of element e in local node order.

@@ -133,31 +133,49 @@ std::string I11(int v) {
 
 TEST(DamagedDeck, NonFiniteSolutionStopsBeforeAnyResultOfTheFrequency) {
   const std::string head = " ERROR: NON-FINITE SOLUTION AT FREQUENCY NO.:" + I11(1) + " FIRST CAUSE: ";
+  const damaged_run d = run_deck("zero_shear_modulus", damaged(triangle_deck(), "1 1.0E8 0.25", "1 0.0 0.25"));
+  EXPECT_EQ(d.r.status, 1);
+  EXPECT_EQ(d.r.err, "");
+  const auto lines = test::lines_of(d.r.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), head + "MEDIUM CONSTANT OUT OF RANGE (GE) IN DOMAIN" + I11(1));
+  EXPECT_EQ(lines[lines.size() - 2].substr(0, 22), " TIEMPO DE RESOLUCION:");
+  EXPECT_FALSE(std::filesystem::exists(d.dir + "/tri.dat.sn.txt"));
+  EXPECT_EQ(test::lines_of(test::read_file(d.dir + "/tri.dat.time.txt")).size(), 3u);
+}
+
+// A coordinate that is not a finite number, and an element that repeats a
+// node, are refused after reading in one line that names them, before any
+// distance is measured on the mesh.
+TEST(DamagedDeck, NonFiniteCoordinatesAndRepeatedNodesAreNamedAfterReading) {
+  const std::string head = " ERROR EN FICHERO DE ENTRADA, ";
   struct deck_case {
     const char* name;
     std::string deck;
     std::string message;
   } cases[] = {
       {"inf_coordinate", damaged(triangle_deck(), "\n5 0.5 0.5 0.0", "\n5 0.5 inf 0.0"),
-       head + "NON-FINITE INPUT VALUE: Y OF NODE" + I11(5)},
+       head + "REGISTRO DE NODO 5: Y =                  Infinity"},
+      {"minus_inf_coordinate", damaged(triangle_deck(), "\n5 0.5 0.5 0.0", "\n5 -inf 0.5 0.0"),
+       head + "REGISTRO DE NODO 5: X =                 -Infinity"},
+      {"nan_coordinate", damaged(triangle_deck(), "\n5 0.5 0.5 0.0", "\n5 0.5 0.5 nan"),
+       head + "REGISTRO DE NODO 5: Z =                       NaN"},
       // Node 4 repeated in place of node 6: the triangle folds over itself,
       // its Jacobian vanishing along a curve through its node 6.
       {"repeated_node", damaged(triangle_deck(), "1 6 1 2 3 4 5 6", "1 6 1 2 3 4 5 4"),
-       head + "ZERO JACOBIAN IN ELEMENT" + I11(1)},
-      {"zero_shear_modulus", damaged(triangle_deck(), "1 1.0E8 0.25", "1 0.0 0.25"),
-       head + "MEDIUM CONSTANT OUT OF RANGE (GE) IN DOMAIN" + I11(1)},
+       head + "ELEMENTO DEGENERADO: ELEMENTO =" + I11(1) + " CONTORNO =" + I11(1) + " ICON =" + I11(22) +
+           " NODOS =" + I11(4) + " Y" + I11(4) + " EN UN PUNTO, DISTANCIA =   0.0000000000000000      " +
+           ": CORRIJA SUS NODOS O SUS COORDENADAS"},
   };
   for (const deck_case& c : cases) {
-    const damaged_run d = run_deck(c.name, c.deck);
     SCOPED_TRACE(c.name);
+    const damaged_run d = run_deck(c.name, c.deck);
     EXPECT_EQ(d.r.status, 1);
     EXPECT_EQ(d.r.err, "");
     const auto lines = test::lines_of(d.r.out);
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 1u);
     EXPECT_EQ(lines.back(), c.message);
-    EXPECT_EQ(lines[lines.size() - 2].substr(0, 22), " TIEMPO DE RESOLUCION:");
-    EXPECT_FALSE(std::filesystem::exists(d.dir + "/tri.dat.sn.txt"));
-    EXPECT_EQ(test::lines_of(test::read_file(d.dir + "/tri.dat.time.txt")).size(), 3u);
+    EXPECT_EQ(d.r.out.find("MAPEANDO"), std::string::npos);
   }
 }
 

@@ -14,10 +14,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "system/mesh_builder.hpp"
+#include "system/disk_runs.hpp"
 #include "system/run_files.hpp"
 #include "test_support.hpp"
 
@@ -25,19 +27,13 @@ namespace zk {
 namespace {
 
 using cplx = std::complex<double>;
-
-// The double rim nodes: (disk node, surface node) at each rim point, by
-// disk node.
-std::vector<std::pair<int, int>> rim_pairs(const test::mesh_t& mesh) {
-  std::vector<std::pair<int, int>> pairs;
-  const int n = static_cast<int>(mesh.nodes.size());
-  for (int a = 1; a <= n; ++a)
-    for (int b = a + 1; b <= n; ++b) {
-      const test::node_t p = mesh.nodes[static_cast<std::size_t>(a - 1)], q = mesh.nodes[static_cast<std::size_t>(b - 1)];
-      if (p.x == q.x && p.y == q.y && p.z == q.z) pairs.emplace_back(a, b);
-    }
-  return pairs;
-}
+using test::disk_run;
+using test::elastic_medium;
+using test::kAllGiven3;
+using test::kAllGiven4;
+using test::rim_pairs;
+using test::vertical_impedance;
+using test::with_rim_gap;
 
 // Every surface rim node collocated inside a surface element that holds it.
 std::vector<std::pair<int, int>> surface_rim_inside(const test::mesh_t& mesh) {
@@ -58,33 +54,6 @@ double undrained_nu() {
   const double g = 1.0, nu = 0.3, q = 5.0, r = 2.0;
   const double kd = 2 * g * (1 + nu) / (3 * (1 - 2 * nu)), ku = kd + (q + r) * (q + r) / r;
   return (3 * ku - 2 * g) / (6 * ku + 2 * g);
-}
-// The elastic solid of the same shear modulus, damping and total density.
-std::string elastic_medium(double nu) { return test::solid_media(1.0, nu, 0.05, 0.75 * 2.0 + 0.25 * 1.0); }
-
-// Vertical impedance run of the disk (contour 1, every displacement
-// given) in the surface (contour 2).
-test::model_desc disk_run(const std::string& media, std::vector<int> types,
-                          std::vector<std::vector<std::pair<int, cplx>>> values, double a0) {
-  test::model_desc m;
-  m.a0 = {a0};
-  m.media = media;
-  m.contour_types = std::move(types);
-  m.contour_values = std::move(values);
-  m.alfa = test::impedance_signs(1);
-  m.problem = "1\n0 0 0\n1\n1\n1.0\n";
-  return m;
-}
-
-const std::vector<std::pair<int, cplx>> kAllGiven3 = {{0, 0.0}, {0, 0.0}, {0, 0.0}};
-const std::vector<std::pair<int, cplx>> kAllGiven4 = {{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}};
-
-// The vertical impedance of fort.7.
-cplx vertical_impedance(const test::mesh_t& mesh, const test::model_desc& m, const std::string& name) {
-  const std::string dir = test::run_model_in(mesh, m, name);
-  double a0 = 0, re = 0, im = 0;
-  std::sscanf(test::read_file(dir + "/fort.7").c_str(), "%lf %lf %lf", &a0, &re, &im);
-  return {re, im};
 }
 
 const auto I11 = test::free_int;
@@ -130,7 +99,7 @@ TEST(CoincidentNodes, EquationsThatCoincideAreRefusedNamingBothNodes) {
     }
     // Every rim point is named, the first as below, each with the surface's
     // node collocated inside the first surface element that holds it.
-    const auto lines = test::node_refusal_lines(mesh, c.m, name);
+    const auto lines = test::refusal_lines(mesh, c.m, name);
     ASSERT_EQ(lines.size(), rim_pairs(mesh).size() + 1);
     EXPECT_EQ(lines.front(), " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + I11(disk_rim) + " CONTORNO =" +
                                  I11(1) + " ICON =" + I11(c.type1) + " Y NODO =" + I11(surface_rim) + " CONTORNO =" +
@@ -184,7 +153,7 @@ TEST(CoincidentNodes, DrainedDiskHasTheDrainedAndTheUndrainedStiffnessInTheirLim
 TEST(CoincidentNodes, EveryPairIsNamedWithItsMendInOneRun) {
   const test::mesh_t mesh = test::disk_on_halfspace(1.0, 10.0, 2, 6);
   test::model_desc m = disk_run(poroelastic_medium(1.0), {11, 21}, {kAllGiven4}, 0.5);
-  const auto lines = test::node_refusal_lines(mesh, m, "mend_all");
+  const auto lines = test::refusal_lines(mesh, m, "mend_all");
   ASSERT_EQ(lines.size(), 10u);
   const auto moves = test::moves_named(lines);
   EXPECT_EQ(moves, surface_rim_inside(mesh));
@@ -193,27 +162,15 @@ TEST(CoincidentNodes, EveryPairIsNamedWithItsMendInOneRun) {
   EXPECT_TRUE(std::isfinite(k.real()) && k.real() > 0.0) << k;
 }
 
-// The free surface's rim nodes moved radially by g from the disk's (g < 0:
-// overlapping the disk).
-test::mesh_t with_rim_gap(const test::mesh_t& mesh, double g) {
-  test::mesh_t moved = mesh;
-  for (const auto& [disk, surface] : rim_pairs(mesh)) {
-    test::node_t& q = moved.nodes[static_cast<std::size_t>(surface - 1)];
-    const double r = std::hypot(q.x, q.y);
-    q.x *= (r + g) / r, q.y *= (r + g) / r;
-  }
-  return moved;
-}
-
 // Copies of the rim a hair apart.  Within a millionth of the model's size
 // (4 a here) the two copies are one point, as rounding leaves them: the
-// disk has the stiffness of the coincident copies.  Farther apart, but
-// closer than a hundredth of their elements' size, each copy would see the
-// other's elements from just off their edge, where the strongly singular
-// traction kernel is not cancelled by its own side: the stiffness fell by
-// 14% to 50% with status 0.  Such meshes are refused, every pair named.
-// The decisions do not depend on the units: the model in metres of a disk
-// of radius 1000 takes the same.
+// disk has the stiffness of the coincident copies.  Farther apart each copy
+// would see the other's elements from just off their edge, where the
+// strongly singular traction kernel is not cancelled by its own side: the
+// stiffness fell by 14% to 50% with status 0.  Such copies are the two
+// edges of a slit, or overlap: refused, every node named with the width of
+// the slit or the element it lies on.  The decisions do not depend on the
+// units: the model in metres of a disk of radius 1000 takes the same.
 TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 4);
   const test::model_desc elastic = disk_run(elastic_medium(0.25), {12, 22}, {kAllGiven3}, 0.5);
@@ -223,21 +180,28 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
     EXPECT_LT(std::abs(k - coincident), 1e-5 * std::abs(coincident)) << "gap " << g << ": " << k << " against " << coincident;
   }
   const auto pairs = rim_pairs(mesh);
+  std::set<int> rim;
+  for (const auto& [disk, surface] : pairs) rim.insert(disk), rim.insert(surface);
   for (double g : {1.1e-5, 1e-4, 1e-3, -1e-4}) {
-    const auto lines = test::node_refusal_lines(with_rim_gap(mesh, g), elastic, "gap_refused");
-    ASSERT_EQ(lines.size(), pairs.size()) << "gap " << g;
-    const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS CASI COINCIDENTES: NODO =" + I11(pairs[0].first) +
-                             " CONTORNO =" + I11(1) + " ICON =" + I11(12) + " Y NODO =" + I11(pairs[0].second) +
-                             " CONTORNO =" + I11(2) + " ICON =" + I11(22) + " DISTANCIA =";
-    const std::string tail = " MENOS DEL 1% DE SUS ELEMENTOS: HAGALOS COINCIDIR";
-    ASSERT_EQ(lines[0].substr(0, head.size()), head);
-    EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
-    EXPECT_NEAR(std::stod(lines[0].substr(head.size())), std::fabs(g), 1e-12) << "gap " << g;
+    SCOPED_TRACE(g);
+    const std::string head = g > 0 ? " ERROR EN FICHERO DE ENTRADA, RENDIJA: NODO =" : " ERROR EN FICHERO DE ENTRADA, NODO SOBRE UN ELEMENTO: NODO =";
+    std::set<int> named;
+    for (const std::string& l : test::refusal_lines(with_rim_gap(mesh, g), elastic, "gap_refused")) {
+      ASSERT_EQ(l.substr(0, head.size()), head);
+      named.insert(std::stoi(l.substr(head.size())));
+      if (g > 0) {
+        const std::size_t at = l.find("ANCHO =");
+        EXPECT_NEAR(std::stod(l.substr(at + 7)), g, 1e-3 * g) << l;
+      } else {
+        EXPECT_NE(l.find(": HAGA COINCIDIR LOS NODOS DE LA UNION"), std::string::npos) << l;
+      }
+    }
+    EXPECT_EQ(named, rim);
   }
   // A drained disk nudged off its rim, its copies 2e-6 apart, is still the
   // model whose equations coincide at the rim.
   const test::model_desc drained = disk_run(poroelastic_medium(1.0), {11, 21}, {kAllGiven4}, 0.5);
-  EXPECT_EQ(test::node_refusal_lines(with_rim_gap(mesh, 2e-6), drained, "gap_drained").size(), pairs.size() + 1);
+  EXPECT_EQ(test::refusal_lines(with_rim_gap(mesh, 2e-6), drained, "gap_drained").size(), pairs.size() + 1);
   // In metres, a disk of radius 1000: a gap of 2 mm is one point, of 10 cm
   // refused.
   test::mesh_t metres = mesh;
@@ -245,32 +209,7 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   test::model_desc in_metres = elastic;
   in_metres.frre = 1e-3;
   vertical_impedance(with_rim_gap(metres, 2e-3), in_metres, "gap_metres");
-  EXPECT_EQ(test::node_refusal_lines(with_rim_gap(metres, 0.1), in_metres, "gap_metres_refused").size(), pairs.size());
-}
-
-// A node a hair off a plane of symmetry is a copy a hair apart of its own
-// mirror image: the disk with the nodes of the plane x = 0 at x = g.
-// Within a millionth of the model's size they lie on the plane, as
-// rounding leaves them; farther, but within half a hundredth of their
-// elements' size, each is refused, naming it.
-TEST(CoincidentNodes, NodesAHairOffAPlaneOfSymmetryLieOnItOrAreRefused) {
-  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 4);
-  auto off_plane = [&](double g) {
-    test::mesh_t moved = mesh;
-    for (test::node_t& q : moved.nodes)
-      if (q.x == 0.0) q.x = g;
-    return moved;
-  };
-  const test::model_desc elastic = disk_run(elastic_medium(0.25), {12, 22}, {kAllGiven3}, 0.5);
-  const cplx on_plane = vertical_impedance(mesh, elastic, "plane_on");
-  const cplx rounded = vertical_impedance(off_plane(1e-6), elastic, "plane_rounded");
-  EXPECT_LT(std::abs(rounded - on_plane), 1e-5 * std::abs(on_plane)) << rounded << " against " << on_plane;
-  int on_x0 = 0;
-  for (const test::node_t& q : mesh.nodes) on_x0 += q.x == 0.0;
-  const auto lines = test::node_refusal_lines(off_plane(1e-4), elastic, "plane_off");
-  std::size_t named = 0;
-  for (const std::string& l : lines) named += l.find("NODO CASI EN UN PLANO DE SIMETRIA") != std::string::npos;
-  EXPECT_EQ(named, static_cast<std::size_t>(on_x0));
+  EXPECT_EQ(test::refusal_lines(with_rim_gap(metres, 0.1), in_metres, "gap_metres_refused").size(), rim.size());
 }
 
 // Nodes close because the mesh is fine there are neighbours, not copies: a

@@ -179,7 +179,7 @@ TEST(EmbeddedLayouts, DoubledNodesThatLeaveTheEquationsDependentAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto lines = test::node_refusal_lines(c.m.mesh, c.m.desc, std::string("embedded_") + c.name);
+    const auto lines = test::refusal_lines(c.m.mesh, c.m.desc, std::string("embedded_") + c.name);
     ASSERT_EQ(lines.size(), c.pairs + 1);
     EXPECT_EQ(lines.front(), c.message);
   }

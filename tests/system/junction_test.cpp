@@ -246,7 +246,7 @@ TEST(JunctionRuns, BasinRimNodesBothAtTheWaterLineAreRefused) {
         if (p.x == q.x && p.y == q.y && p.z == q.z && (surface == 0 || k < surface)) surface = k, bowl = b;
       }
   ASSERT_LT(surface, bowl);
-  const auto lines = test::node_refusal_lines(m.mesh, m.desc, "junction_basin_rim_twice");
+  const auto lines = test::refusal_lines(m.mesh, m.desc, "junction_basin_rim_twice");
   ASSERT_EQ(lines.size(), m.bowl_rim.size() + 1);
   EXPECT_EQ(lines.front(), " ERROR EN FICHERO DE ENTRADA, NODOS COINCIDENTES: NODO =" + item(surface) + " CONTORNO =" +
                                item(2) + " ICON =" + item(21) + " Y NODO =" + item(bowl) + " CONTORNO =" + item(5) +

@@ -66,8 +66,10 @@ inline mesh_t graded_square(double h0, double side, int m) {
 // Quarter (x >= 0, y >= 0) of the ground surface out to the half-side
 // `side`, the element sides along each axis doubling away from the node
 // line through c, where elements of size h meet; every length times s.
-// Normals up.
-inline mesh_t graded_about(double c, double h, double side, double s = 1.0) {
+// What is left between the axis and the doubled sides is a row of its own
+// (0.01 wide for c = 2.5, h = 0.83), or, with merge_thin_row, part of the
+// next row.  Normals up.
+inline mesh_t graded_about(double c, double h, double side, double s = 1.0, bool merge_thin_row = false) {
   auto widths = [h](double length) {
     std::vector<double> w;
     for (double sum = 0, next = h; sum < length - 1e-9; next *= 2) w.push_back(std::min(next, length - sum)), sum += w.back();
@@ -77,6 +79,7 @@ inline mesh_t graded_about(double c, double h, double side, double s = 1.0) {
   for (double w : widths(c)) ends.insert(ends.begin(), ends.front() - w);
   for (double w : widths(side - c)) ends.push_back(ends.back() + w);
   ends.front() = 0.0;
+  if (merge_thin_row && ends[1] < 0.1 * h) ends.erase(ends.begin() + 1);
   std::vector<double> at;
   for (std::size_t k = 0; k + 1 < ends.size(); ++k) at.push_back(ends[k]), at.push_back(0.5 * (ends[k] + ends[k + 1]));
   at.push_back(ends.back());

@@ -141,10 +141,8 @@ inline void expect_refused(const mesh_t& mesh, const model_desc& m, const std::s
 
 // Runs the model, which must be refused after reading with status 1,
 // nothing on the error stream and before the numbering; returns the lines
-// of the refusal that name nodes at one point ("NODOS COINCIDENTES"), a
-// hair apart ("NODOS CASI COINCIDENTES") or a hair off a plane of symmetry
-// ("NODO CASI EN UN PLANO DE SIMETRIA").
-inline std::vector<std::string> node_refusal_lines(const mesh_t& mesh, const model_desc& m, const std::string& name) {
+// of the refusal ("ERROR EN FICHERO DE ENTRADA, ...").
+inline std::vector<std::string> refusal_lines(const mesh_t& mesh, const model_desc& m, const std::string& name) {
   const std::string dir = scratch_dir(name);
   std::ofstream(dir + "/model.dat") << model_input(mesh, m);
   const auto r = run_solver({"-f", "model.dat"}, dir);
@@ -153,9 +151,7 @@ inline std::vector<std::string> node_refusal_lines(const mesh_t& mesh, const mod
   EXPECT_EQ(r.out.find("MAPEANDO SISTEMA"), std::string::npos);
   std::vector<std::string> out;
   for (const std::string& l : lines_of(r.out))
-    if (l.find("NODOS COINCIDENTES") != std::string::npos || l.find("NODOS CASI COINCIDENTES") != std::string::npos ||
-        l.find("NODO CASI EN UN PLANO DE SIMETRIA") != std::string::npos)
-      out.push_back(l);
+    if (l.find(" ERROR EN FICHERO DE ENTRADA, ") == 0) out.push_back(l);
   return out;
 }
 

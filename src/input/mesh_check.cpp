@@ -1,0 +1,71 @@
+// The check of the ground mesh by its elements, after reading.
+//
+// The boundary integral equations are integrated element by element: the
+// elements that hold a collocation point singularly about it, every other
+// element by Gauss rules chosen for a point off it.  A mesh is sound for
+// that when every element is a proper smooth patch and every collocation
+// point lies either on an element that holds it or away from it, compared
+// with the element's size, by more than those rules resolve.  The rules
+// below refuse, with one line for each fault found and status 1, what
+// breaks that: first degenerate and folded elements (the later rules
+// measure distances on the elements and need them sound), then, all in one
+// run, points on elements that do not hold them, thin layers, slits, sides
+// along a plane of symmetry but off it and water nodes just below the
+// water surface.  Copies of one point (within a millionth of the model's
+// size) are one point throughout.
+#include "input/mesh_check.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "input/input.hpp"
+#include "model/fio.hpp"
+#include "model/stcomun_s.hpp"
+#include "model/stop.hpp"
+
+namespace zk {
+
+namespace mesh_check {
+
+const thresholds& limits() {
+  static const thresholds t{
+      // A point over an element of its domain closer than this fraction
+      // of the element's size: a thin layer.
+      0.008,
+      // The two edges of a slit narrower than this fraction of the larger
+      // element at it.
+      0.1,
+      // A water node shallower than this fraction of its elements' size.
+      0.05,
+  };
+  return t;
+}
+
+fio::line refusal(const char* what) {
+  fio::line l;
+  l << std::string("ERROR EN FICHERO DE ENTRADA, ") + what;
+  return l;
+}
+
+std::string percent(double fraction) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%g%%", 100 * fraction);
+  return s;
+}
+
+void print(const fio::line& l) { fio::put_line(stdout, l.str()); }
+
+}  // namespace mesh_check
+
+void check_mesh() {
+  using namespace mesh_check;
+  if (cm.hayt != con_terreno) return;
+  const topology t = build_topology();
+  if (degenerate_elements(t)) stop_run();
+  bool refused = points_near_elements(t);
+  refused = sides_near_planes(t) || refused;
+  refused = shallow_water_nodes(t) || refused;
+  if (refused) stop_run();
+}
+
+}  // namespace zk

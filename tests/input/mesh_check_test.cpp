@@ -1,0 +1,204 @@
+// The ground mesh judged by its elements after reading: sound meshes run,
+// broken ones are refused with one line per fault, each naming where it
+// lies and what to change, before the numbering and with status 1.
+//
+// "The disk" below is a rigid disk of radius 1 on a viscoelastic half-space
+// in a quarter model with double rim nodes (1 x 2 elements out to 10 radii
+// unless said otherwise), its vertical impedance at a0 = 0.5.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "system/disk_runs.hpp"
+#include "system/pile_ground.hpp"
+#include "system/quadrant_pile.hpp"
+#include "system/run_files.hpp"
+#include "test_support.hpp"
+
+namespace zk {
+namespace {
+
+using cplx = std::complex<double>;
+
+test::mesh_t the_disk() { return test::disk_on_halfspace(1.0, 10.0, 1, 2); }
+
+// The longest straight side between consecutive corners of element e
+// (1-based) of a built mesh.
+double element_size(const test::mesh_t& mesh, int e) {
+  const auto& el = mesh.elements[static_cast<std::size_t>(e - 1)];
+  auto at = [&](int k) { return mesh.nodes[static_cast<std::size_t>(el[static_cast<std::size_t>(k)] - 1)]; };
+  double h = 0;
+  for (int k = 0; k < 8; k += 2) {
+    const test::node_t p = at(k), q = at((k + 2) % 8);
+    h = std::max(h, std::hypot(p.x - q.x, p.y - q.y, p.z - q.z));
+  }
+  return h;
+}
+
+// The lines of a refused run that begin with the given fault.
+std::vector<std::string> lines_naming(const std::vector<std::string>& lines, const std::string& fault) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.find(" ERROR EN FICHERO DE ENTRADA, " + fault) == 0) out.push_back(l);
+  return out;
+}
+
+// The number after `key` in a refusal line.
+double number_after(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(key);
+  EXPECT_NE(at, std::string::npos) << key << " in " << line;
+  return at == std::string::npos ? NAN : std::stod(line.substr(at + key.size()));
+}
+
+// Two nodes of one element at one point collapse it: its Jacobian vanishes
+// and the unit normal is undefined (a free-surface element whose centre
+// node had its corner's coordinates gave impedances of 1e15 that changed
+// with the number of threads).  A node pushed past its neighbour folds the
+// element.  Each is refused naming the element and its nodes, on the free
+// surface as on the foundation (where the pair was taken before for double
+// nodes to collocate elsewhere).
+TEST(MeshCheck, DegenerateAndFoldedElementsAreNamed) {
+  const test::mesh_t disk = the_disk();
+  const int surface = disk.contour_ranges[1].first, foundation = 1;
+  struct shape_case {
+    const char* name;
+    int element;
+    int moved, onto;  // local node (0-based) moved onto another's position
+    const char* fault;
+  } cases[] = {
+      {"centre_on_corner", surface, 8, 0, "ELEMENTO DEGENERADO"},
+      {"middle_on_corner", surface, 1, 0, "ELEMENTO DEGENERADO"},
+      {"foundation_centre_on_corner", foundation, 8, 0, "ELEMENTO DEGENERADO"},
+      {"middle_past_corner", surface, 1, 2, "ELEMENTO PLEGADO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::mesh_t mesh = disk;
+    const auto& el = mesh.elements[static_cast<std::size_t>(c.element - 1)];
+    test::node_t& moved = mesh.nodes[static_cast<std::size_t>(el[static_cast<std::size_t>(c.moved)] - 1)];
+    const test::node_t onto = mesh.nodes[static_cast<std::size_t>(el[static_cast<std::size_t>(c.onto)] - 1)];
+    if (std::string(c.fault) == "ELEMENTO PLEGADO") {
+      // A third of the way beyond the corner.
+      const test::node_t from = mesh.nodes[static_cast<std::size_t>(el[0] - 1)];
+      moved = {onto.x + (onto.x - from.x) / 3, onto.y + (onto.y - from.y) / 3, onto.z};
+    } else {
+      moved = onto;
+    }
+    const auto lines = test::refusal_lines(mesh, test::elastic_disk_run(), c.name);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string head = " ERROR EN FICHERO DE ENTRADA, " + std::string(c.fault) + ": ELEMENTO =" + test::free_int(c.element) +
+                             " CONTORNO =" + test::free_int(c.element == foundation ? 1 : 2) +
+                             " ICON =" + test::free_int(c.element == foundation ? 12 : 22);
+    EXPECT_EQ(lines[0].substr(0, head.size()), head);
+    if (std::string(c.fault) == "ELEMENTO DEGENERADO")
+      EXPECT_NE(lines[0].find("NODOS =" + test::free_int(el[static_cast<std::size_t>(std::min(c.moved, c.onto))]) + " Y" +
+                              test::free_int(el[static_cast<std::size_t>(std::max(c.moved, c.onto))]) + " EN UN PUNTO"),
+                std::string::npos)
+          << lines[0];
+  }
+}
+
+// A node of one contour on an element of another contour of its domain,
+// away from that element's nodes: the free surface's copy of a rim node
+// slid along the rim onto the foundation's edge (a junction whose nodes do
+// not match: the disk was 8% to 17% soft), or the surface's rim laid over
+// the disk (overlapping surfaces: -90% to +23%).  Refused, naming each node
+// on an element, the element and the distance from its nearest node.
+// Sliding both copies of the rim node keeps the mesh conforming: it runs,
+// with the impedance of the disk as meshed.
+TEST(MeshCheck, PointsOnElementsThatDoNotHoldThemAreRefused) {
+  const test::mesh_t disk = the_disk();
+  const auto pairs = test::rim_pairs(disk);
+  const double h = element_size(disk, disk.contour_ranges[1].first);  // the surface's rim element
+  auto slid = [&](double along, bool both) {
+    test::mesh_t mesh = disk;
+    for (int node : {pairs[1].second, pairs[1].first}) {
+      test::node_t& q = mesh.nodes[static_cast<std::size_t>(node - 1)];
+      const double th = std::atan2(q.y, q.x) + along;
+      q.x = std::cos(th), q.y = std::sin(th);
+      if (!both) break;
+    }
+    return mesh;
+  };
+  for (double f : {0.0101, 0.02, 0.05}) {
+    SCOPED_TRACE(f);
+    const auto on = lines_naming(test::refusal_lines(slid(f * h, false), test::elastic_disk_run(), "slid"),
+                                 "NODO SOBRE UN ELEMENTO");
+    ASSERT_FALSE(on.empty());
+    for (const std::string& l : on) EXPECT_NE(l.find(": HAGA COINCIDIR LOS NODOS DE LA UNION"), std::string::npos) << l;
+  }
+  for (double f : {0.014, 0.1, 0.15}) {
+    SCOPED_TRACE(f);
+    const auto lines = test::refusal_lines(test::with_rim_gap(disk, -f * h), test::elastic_disk_run(), "overlap");
+    std::set<int> named;
+    for (const std::string& l : lines_naming(lines, "NODO SOBRE UN ELEMENTO"))
+      named.insert(static_cast<int>(number_after(l, "NODO =")));
+    for (const auto& [foundation, surface] : pairs) EXPECT_TRUE(named.count(surface)) << surface;
+  }
+  const cplx closed = test::vertical_impedance(disk, test::elastic_disk_run(), "closed");
+  const cplx conforming = test::vertical_impedance(slid(0.05 * h, true), test::elastic_disk_run(), "conforming");
+  EXPECT_LT(std::abs(conforming - closed), 1e-3 * std::abs(closed)) << conforming << " against " << closed;
+}
+
+// One tolerance for a node on a plane of symmetry: a node within the
+// position tolerance of the plane (a millionth of the model's size) is on
+// it for its free term, its symmetry factors and the integration of its
+// element's mirror image alike.  A free-surface node of the plane y = 0
+// moved 0.75 of the tolerance off it gave the disk within 1e-9 of the node
+// on the plane when the offset was below half the tolerance, and 0.14% to
+// 0.61% off above it, where the mirrored element was integrated as if the
+// node were off it while its free term took it on the plane.
+TEST(MeshCheck, ANodeWithinThePlaneToleranceIsOnThePlaneEverywhere) {
+  const test::mesh_t disk = the_disk();
+  const cplx on_plane = test::vertical_impedance(disk, test::elastic_disk_run(), "plane_on");
+  const double tol = 1e-6 * 10.0;  // the model spans 10
+  int tried = 0;
+  for (std::size_t k = 0; k < disk.nodes.size(); ++k) {
+    const test::node_t q = disk.nodes[k];
+    if (q.y != 0.0 || std::hypot(q.x, q.y) <= 1.0) continue;  // free-surface nodes off the rim
+    test::mesh_t moved = disk;
+    moved.nodes[k].y = 0.75 * tol;
+    const cplx k_moved = test::vertical_impedance(moved, test::elastic_disk_run(), "plane_near");
+    EXPECT_LT(std::abs(k_moved - on_plane), 3.5e-4 * std::abs(on_plane)) << "node " << k + 1 << ": " << k_moved;
+    ++tried;
+  }
+  EXPECT_EQ(tried, 4);
+}
+
+// The graded surface of the heads-at-grade pile tests, written to an input
+// file so that it meets the check: its elements along the planes of
+// symmetry are 0.01 d wide and 1.66 to 3.32 d long, their nodes 0.005 and
+// 0.01 d off the planes.  A row of elements with a side on a plane touches
+// its mirror image there: it runs, and its head forces follow the row's
+// width, within 2e-4 of the largest of those of the same surface without
+// the row.
+TEST(MeshCheck, AThinRowOfElementsAlongAPlaneRuns) {
+  auto head_forces = [](bool merged, const std::string& name) {
+    test::quadrant q;
+    q.mesh = test::graded_about(2.5, 0.83, 10.0, 1.0, merged);
+    q.elements = 8;
+    q.x = 2.9, q.y = 2.7;
+    test::ground_model g = test::quadrant_pile(0.0, {0.8}, q);
+    g.deck.piles[0].head_end = {1, {{{0, 1.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}}}};  // unit sway
+    const std::string dir = test::scratch_dir(name);
+    std::ofstream(dir + "/model.dat") << test::ground_input(g);
+    const auto r = test::run_solver({"-f", "model.dat"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    const auto lines = test::numbers_of_lines(dir + "/model.dat.imp.txt");
+    return lines.empty() ? std::vector<double>{} : std::vector<double>(lines[0].begin() + 10, lines[0].end());
+  };
+  const std::vector<double> row = head_forces(false, "thin_row"), merged = head_forces(true, "thin_row_merged");
+  ASSERT_EQ(row.size(), 10u);
+  ASSERT_EQ(merged.size(), 10u);
+  double largest = 0;
+  for (double v : merged) largest = std::max(largest, std::fabs(v));
+  for (std::size_t k = 0; k < row.size(); ++k) EXPECT_NEAR(row[k], merged[k], 2e-4 * largest) << "value " << k;
+}
+
+}  // namespace
+}  // namespace zk
