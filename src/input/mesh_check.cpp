@@ -32,11 +32,17 @@ const thresholds& limits() {
       // A point over an element of its domain closer than this fraction
       // of the element's size: a thin layer.
       0.008,
-      // The two edges of a slit narrower than this fraction of the larger
-      // element at it.
-      0.1,
+      // Slits narrower than this fraction of the larger element at them
+      // stray from the closed mesh by 1% to 97% (the disk on meshes of
+      // 1 x 2 to 4 x 8 elements, surface rim elements up to 3.6 times the
+      // disk's): the error falls below 1% at 0.067 to 0.104 of it.
+      0.2,
       // A water node shallower than this fraction of its elements' size.
       0.05,
+      // A node off a plane of symmetry by less than this fraction of its
+      // elements' size: the disk was off by 1e-3 to 190% below 1e-4 of it
+      // and within 1e-3 from 2e-4 to 5e-4 of it on.
+      1e-3,
   };
   return t;
 }
@@ -64,6 +70,8 @@ void check_mesh() {
   if (degenerate_elements(t)) stop_run();
   bool refused = points_near_elements(t);
   refused = sides_near_planes(t) || refused;
+  refused = nodes_near_planes(t) || refused;
+  refused = elements_across_planes(t) || refused;
   refused = shallow_water_nodes(t) || refused;
   if (refused) stop_run();
 }

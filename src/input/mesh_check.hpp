@@ -25,6 +25,7 @@ struct thresholds {
   double layer;  // thickness of a layer against the size of the element below it
   double slit;   // width of a slit against the size of the larger element at it
   double water;  // depth of a water node against the size of its elements
+  double plane;  // distance of a node off a plane of symmetry against the size of its elements
 };
 const thresholds& limits();
 
@@ -75,6 +76,8 @@ void print(const fio::line& l);
 bool degenerate_elements(const topology& t);
 bool points_near_elements(const topology& t);
 bool sides_near_planes(const topology& t);
+bool nodes_near_planes(const topology& t);
+bool elements_across_planes(const topology& t);
 bool shallow_water_nodes(const topology& t);
 
 }  // namespace zk::mesh_check

@@ -69,16 +69,55 @@ void point_and_normal(const element_shape& s, double xi, double eta, double x[3]
 }
 
 // The nearest point of an element to p: natural coordinates, position,
-// unit normal there and distance.
+// unit normal there and distance.  It is the foot of p's normal on the
+// element, where there is one inside it, or else the nearest point of its
+// boundary; both are searched, for a point beside a curved element in its
+// own surface has no foot inside it but may send a projection there.
 struct nearest {
   double xi = 0, eta = 0, x[3] = {}, n[3] = {}, dist = HUGE_VAL;
 };
+void take_if_nearer(const element_shape& s, const double p[3], double xi, double eta, nearest& r) {
+  double x[3], n[3];
+  point_and_normal(s, xi, eta, x, n);
+  const double d = norm(sub(x, p).v);
+  if (!(d < r.dist)) return;
+  r.xi = xi, r.eta = eta, r.dist = d;
+  for (int q = 0; q < 3; ++q) r.x[q] = x[q], r.n[q] = n[q];
+}
 nearest nearest_point(const element_shape& s, const double p[3]) {
   nearest r;
-  double d = 0;
-  eledistan(s.nnod, p, s.xe, s.ye, s.ze, r.xi, r.eta, d);
-  r.dist = foot_on_element(s.nnod, p, s.xe, s.ye, s.ze, r.xi, r.eta);
-  point_and_normal(s, r.xi, r.eta, r.x, r.n);
+  side_line lines[4];
+  const int nsides = element_sides(s.nnod, lines);
+  for (int c = 0; c < nsides; ++c) {
+    const side_line& l = lines[c];
+    auto at = [&](double t, double& xi, double& eta) { xi = l.xi0 + t * l.dxi, eta = l.eta0 + t * l.deta; };
+    auto dist = [&](double t) {
+      double xi, eta, x[3], n[3];
+      at(t, xi, eta);
+      point_and_normal(s, xi, eta, x, n);
+      return norm(sub(x, p).v);
+    };
+    // Sampled, then narrowed by golden sections about the best sample.
+    constexpr int kSamples = 40;
+    int best = 0;
+    for (int k = 1; k <= kSamples; ++k)
+      if (dist(double(k) / kSamples) < dist(double(best) / kSamples)) best = k;
+    double lo = std::max(0.0, (best - 1.0) / kSamples), hi = std::min(1.0, (best + 1.0) / kSamples);
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    for (int it = 0; it < 60; ++it) {
+      const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+      if (dist(a) < dist(b))
+        hi = b;
+      else
+        lo = a;
+    }
+    double xi, eta;
+    at(0.5 * (lo + hi), xi, eta);
+    take_if_nearer(s, p, xi, eta, r);
+  }
+  double xi = 0, eta = 0, d = 0;
+  eledistan(s.nnod, p, s.xe, s.ye, s.ze, xi, eta, d);
+  if (normal_foot(s.nnod, p, s.xe, s.ye, s.ze, xi, eta)) take_if_nearer(s, p, xi, eta, r);
   return r;
 }
 
@@ -399,6 +438,69 @@ bool sides_near_planes(const topology& t) {
         print(l);
         any = true;
       }
+    }
+  return any;
+}
+
+// A node off a plane of symmetry by more than the position tolerance but
+// by a tiny fraction of its elements' size.  Within the tolerance the node
+// is its own mirror image: its free term is that of a point of the
+// whole surface, and its elements' images are integrated singularly about
+// it.  Just beyond it, its free term is that of a point on the edge of its
+// own elements, and the images of those elements, a hair away, must bring
+// the rest through a near-singular integration that cannot resolve them.
+bool nodes_near_planes(const topology& t) {
+  const symmetry_planes planes = model_planes();
+  std::vector<double> size(static_cast<std::size_t>(cm.nnmax) + 1, 0.0);
+  std::vector<int> first(size.size(), 0);
+  for (int e = 1; e <= cm.ne; ++e)
+    for (int k = 1; k <= cm.nconec(e); ++k) {
+      const auto n = static_cast<std::size_t>(cm.kconec(k, e));
+      size[n] = std::max(size[n], t.size[static_cast<std::size_t>(e)]);
+      if (first[n] == 0) first[n] = e;
+    }
+  bool any = false;
+  for (int n = 1; n <= cm.nnmax; ++n) {
+    if (first[static_cast<std::size_t>(n)] == 0) continue;
+    for (int axis = 0; axis < 2; ++axis) {
+      const double v = axis == 0 ? cm.x(n) : cm.y(n);
+      if (!(axis == 0 ? planes.x0 : planes.y0)) continue;
+      if (!(std::fabs(v) >= planes.tol && std::fabs(v) < limits().plane * size[static_cast<std::size_t>(n)])) continue;
+      fio::line l = refusal("NODO CASI EN UN PLANO DE SIMETRIA: NODO =");
+      const int e = first[static_cast<std::size_t>(n)], c = t.contour[static_cast<std::size_t>(e)];
+      l << n << "CONTORNO =" << c << "ICON =" << cm.icon(c) << (axis == 0 ? "X =" : "Y =") << v
+        << "A MENOS DEL " + percent(limits().plane) + " DE SUS ELEMENTOS: PONGALO EN EL PLANO";
+      print(l);
+      any = true;
+    }
+  }
+  return any;
+}
+
+// An element with nodes on both sides of a plane of symmetry overlaps its
+// own mirror image (the disk's elements along the plane x = 0 pushed across
+// it by 0.1% to 20% of their size gave errors of 0.07% to 59% that followed
+// no trend).
+bool elements_across_planes(const topology& t) {
+  const symmetry_planes planes = model_planes();
+  bool any = false;
+  for (int e = 1; e <= cm.ne; ++e)
+    for (int axis = 0; axis < 2; ++axis) {
+      if (!(axis == 0 ? planes.x0 : planes.y0)) continue;
+      int below = 0, above = 0;
+      double least = HUGE_VAL;
+      for (int k = 1; k <= cm.nconec(e); ++k) {
+        const int n = cm.kconec(k, e);
+        const double v = axis == 0 ? cm.x(n) : cm.y(n);
+        if (v <= -planes.tol && (below == 0 || v < least)) below = n, least = v;
+        if (v >= planes.tol) above = n;
+      }
+      if (below == 0 || above == 0) continue;
+      fio::line l = refusal("ELEMENTO A AMBOS LADOS DE UN PLANO DE SIMETRIA: ELEMENTO =");
+      name_element(l, t, e) << "NODO =" << below << (axis == 0 ? "X =" : "Y =") << least
+                            << "SE SOLAPA CON SU IMAGEN: PONGA SUS NODOS A UN LADO DEL PLANO";
+      print(l);
+      any = true;
     }
   return any;
 }

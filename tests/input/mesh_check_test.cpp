@@ -145,6 +145,117 @@ TEST(MeshCheck, PointsOnElementsThatDoNotHoldThemAreRefused) {
   EXPECT_LT(std::abs(conforming - closed), 1e-3 * std::abs(closed)) << conforming << " against " << closed;
 }
 
+// A slit: the free surface's rim pushed off the disk's rim, leaving a
+// strip unmeshed between two open edges that face each other.  Each edge's
+// nodes see the other's elements from just off their edge: narrower than
+// a fifth of the larger element at it the disk stiffness strays by 1% to
+// 97% (-11% at 1% of it on the 1 x 2 mesh, -8% at 1% on the 2 x 6).
+// Refused, every node of both edges named with the slit's width.  Wider,
+// the strip is a hole in the surface that the model then has: it runs.
+TEST(MeshCheck, SlitsNarrowerThanAFifthOfTheirElementsAreRefused) {
+  const struct {
+    int n, m;
+    std::vector<double> refused;  // widths over the larger rim element
+    double runs;
+  } meshes[] = {{1, 2, {0.0101, 0.02, 0.05, 0.19}, 0.25}, {2, 6, {0.0101, 0.05, 0.1}, 0.3}};
+  for (const auto& c : meshes) {
+    const test::mesh_t disk = test::disk_on_halfspace(1.0, 10.0, c.n, c.m);
+    const double h = element_size(disk, disk.contour_ranges[1].first);  // the surface's rim element, the larger
+    std::set<int> rim;
+    for (const auto& [foundation, surface] : test::rim_pairs(disk)) rim.insert(foundation), rim.insert(surface);
+    for (double f : c.refused) {
+      SCOPED_TRACE(std::to_string(c.n) + " x " + std::to_string(c.m) + " mesh, slit " + std::to_string(f));
+      const auto lines = test::refusal_lines(test::with_slit(disk, f * h), test::elastic_disk_run(), "slit");
+      std::set<int> named;
+      for (const std::string& l : lines_naming(lines, "RENDIJA")) {
+        named.insert(static_cast<int>(number_after(l, "NODO =")));
+        EXPECT_NEAR(number_after(l, "ANCHO ="), f * h, 1e-3 * f * h) << l;
+        EXPECT_NE(l.find(": CIERRELA HACIENDO COINCIDIR LOS NODOS DE LOS DOS BORDES"), std::string::npos) << l;
+      }
+      EXPECT_EQ(named, rim);
+    }
+    const std::string dir = test::scratch_dir("slit_runs");
+    std::ofstream(dir + "/model.dat") << test::model_input(test::with_slit(disk, c.runs * h), test::elastic_disk_run());
+    EXPECT_EQ(test::run_solver({"-f", "model.dat"}, dir).status, 0) << c.n << " x " << c.m;
+  }
+}
+
+// An element side along a plane of symmetry but off it is one edge of a
+// slit whose other edge is its own mirror image (the disk, 1 x 4 elements
+// out to 4, with the nodes of the plane x = 0 at x = 1e-5 gave the
+// impedance 67% low, at 1e-4 53% high): refused, every such side named.
+// Within the position tolerance the nodes lie on the plane.
+TEST(MeshCheck, SidesAlongAPlaneOfSymmetryButOffItAreRefused) {
+  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 4);
+  auto off_plane = [&](double g) {
+    test::mesh_t moved = mesh;
+    for (test::node_t& q : moved.nodes)
+      if (q.x == 0.0) q.x = g;
+    return moved;
+  };
+  int sides_on_plane = 0;
+  for (const auto& el : mesh.elements)
+    for (int k = 0; k < 8; k += 2) {
+      auto x = [&](int j) { return mesh.nodes[static_cast<std::size_t>(el[static_cast<std::size_t>(j % 8)] - 1)].x; };
+      sides_on_plane += x(k) == 0.0 && x(k + 1) == 0.0 && x(k + 2) == 0.0;
+    }
+  const cplx on_plane = test::vertical_impedance(mesh, test::elastic_disk_run(), "plane_on");
+  const cplx rounded = test::vertical_impedance(off_plane(1e-6), test::elastic_disk_run(), "plane_rounded");
+  EXPECT_LT(std::abs(rounded - on_plane), 1e-5 * std::abs(on_plane)) << rounded << " against " << on_plane;
+  for (double g : {1e-5, 1e-4, -1e-4}) {
+    SCOPED_TRACE(g);
+    const auto lines = test::refusal_lines(off_plane(g), test::elastic_disk_run(), "plane_off");
+    const auto sides = lines_naming(lines, "LADO CASI EN UN PLANO DE SIMETRIA");
+    EXPECT_EQ(sides.size(), static_cast<std::size_t>(sides_on_plane));
+    for (const std::string& l : sides) {
+      EXPECT_NEAR(number_after(l, "RENDIJA CON SU IMAGEN DE ANCHO ="), 2 * std::fabs(g), 1e-12) << l;
+      EXPECT_NE(l.find(": PONGA EL LADO EN EL PLANO"), std::string::npos) << l;
+    }
+  }
+}
+
+// A node near a plane whose element keeps its other nodes on the plane
+// touches its mirror image there: no slit.  One free-surface node of the
+// plane x = 0 of the disk (2 x 6 elements) moved off it: by 0.2% and 0.4%
+// of its element it runs within 1e-3 of the node on the plane.  Closer, its
+// free term is that of a point on the edge of its elements while their
+// images, a hair away, are integrated as if they were far (1e-3 to 190%
+// off below 1e-4 of the element): refused, the node named.  Moved to the
+// other side, its element overlaps its image: refused.
+TEST(MeshCheck, ANodeNearAPlaneIsOnItOrClearOfItsImage) {
+  const test::mesh_t mesh = test::disk_on_halfspace(1.0, 10.0, 2, 6);
+  std::size_t node = 0;
+  for (std::size_t k = 0; k < mesh.nodes.size() && node == 0; ++k)
+    if (mesh.nodes[k].x == 0.0 && mesh.nodes[k].y > 1.5 && mesh.nodes[k].y < 3.0) node = k;
+  ASSERT_NE(node, 0u);
+  double h = 0;
+  for (int e = 1; e <= static_cast<int>(mesh.elements.size()); ++e)
+    for (int v : mesh.elements[static_cast<std::size_t>(e - 1)])
+      if (static_cast<std::size_t>(v - 1) == node) h = std::max(h, element_size(mesh, e));
+  const cplx on_plane = test::vertical_impedance(mesh, test::elastic_disk_run(), "near_plane_on");
+  const struct {
+    double f;           // offset over the element's size
+    const char* fault;  // empty: runs
+  } cases[] = {{2e-5, "NODO CASI EN UN PLANO DE SIMETRIA"},
+               {5e-4, "NODO CASI EN UN PLANO DE SIMETRIA"},
+               {2e-3, ""},
+               {4e-3, ""},
+               {-4e-3, "ELEMENTO A AMBOS LADOS DE UN PLANO DE SIMETRIA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.f);
+    test::mesh_t moved = mesh;
+    moved.nodes[node].x = c.f * h;
+    if (*c.fault) {
+      const auto lines = lines_naming(test::refusal_lines(moved, test::elastic_disk_run(), "near_plane_refused"), c.fault);
+      ASSERT_FALSE(lines.empty());
+      if (c.f > 0) EXPECT_EQ(number_after(lines[0], "NODO ="), static_cast<double>(node + 1));
+      continue;
+    }
+    const cplx k = test::vertical_impedance(moved, test::elastic_disk_run(), "near_plane_off");
+    EXPECT_LT(std::abs(k - on_plane), 1e-3 * std::abs(on_plane)) << k << " against " << on_plane;
+  }
+}
+
 // One tolerance for a node on a plane of symmetry: a node within the
 // position tolerance of the plane (a millionth of the model's size) is on
 // it for its free term, its symmetry factors and the integration of its
