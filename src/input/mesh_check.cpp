@@ -29,16 +29,22 @@ namespace mesh_check {
 
 const thresholds& limits() {
   static const thresholds t{
-      // A point over an element of its domain closer than this fraction
-      // of the element's size: a thin layer.
+      // Two surfaces of a domain closer than this fraction of the size of
+      // the element a node lies over: layers of one material between two
+      // interfaces strayed from the one-interface model by 2.7% to 3.6% at
+      // 0.0056 to 0.006 of the elements of uniform meshes, and by at most
+      // 0.89% from 0.008 on, over 13 meshes.
       0.008,
       // Slits narrower than this fraction of the larger element at them
       // stray from the closed mesh by 1% to 97% (the disk on meshes of
       // 1 x 2 to 4 x 8 elements, surface rim elements up to 3.6 times the
       // disk's): the error falls below 1% at 0.067 to 0.104 of it.
       0.2,
-      // A water node shallower than this fraction of its elements' size.
-      0.05,
+      // Water nodes shallower than this fraction of the size of their
+      // elements: a piston under thin water departs from the rigid column
+      // by 3.5% to 6% more than the mesh's own error at 0.002 of it, by at
+      // most 0.4% from 0.0032 on (ten meshes).
+      0.005,
       // A node off a plane of symmetry by less than this fraction of its
       // elements' size: the disk was off by 1e-3 to 190% below 1e-4 of it
       // and within 1e-3 from 2e-4 to 5e-4 of it on.

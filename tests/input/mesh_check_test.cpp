@@ -256,6 +256,101 @@ TEST(MeshCheck, ANodeNearAPlaneIsOnItOrClearOfItsImage) {
   }
 }
 
+// The disk (2 x 6 elements) on a half-space cut by horizontal interfaces
+// (type 7) at z = -1 and, when t >= 0, at z = -1 - t, each a copy of
+// `interface`, one material in every domain: the half-space is exact, and
+// the model with one interface is the reference of the layered one.
+test::model_desc layered_disk(test::mesh_t& mesh, const test::mesh_t& interface, double t) {
+  mesh = test::disk_on_halfspace(1.0, 10.0, 2, 6);
+  test::mesh_t face = interface;
+  face.contour_ranges = {{1, static_cast<int>(face.elements.size())}};
+  test::append_lowered(mesh, face, 1.0);
+  test::model_desc m = test::elastic_disk_run();
+  const test::solid_domain soil{1.0, 0.25, 0.05, 1.75, ""};
+  if (t < 0) {
+    m.media = test::solid_media({soil, soil});
+    m.domains = {{1, 2, -3}, {3}};
+    m.contour_types = {12, 22, 7};
+    return m;
+  }
+  test::append_lowered(mesh, face, 1.0 + t);
+  m.media = test::solid_media({soil, soil, soil});
+  m.domains = {{1, 2, -3}, {3, -4}, {4}};
+  m.contour_types = {12, 22, 7, 7};
+  return m;
+}
+
+// Two surfaces a small distance t apart are a layer, not copies of each
+// other.  Each face's nodes see the other face's elements from t away,
+// which the integration resolves down to 0.008 of those elements' size:
+// layers of one material strayed from the one-interface model by at most
+// 0.89% from there on, and by 2.7% to 3.6% at 0.006 of the elements of
+// uniform meshes (13 meshes measured).  Thinner layers are refused naming
+// the thickness and the element size that would resolve them; two faces
+// closer than the position tolerance, or at one place, are one surface
+// twice (40% off with status 0 before): refused, every pair of elements
+// named.
+TEST(MeshCheck, ThinLayersRunWhereTheIntegrationResolvesThem) {
+  const test::mesh_t interface = test::flat_square(10.0, 5);  // elements of 2
+  test::mesh_t mesh;
+  const test::model_desc one = layered_disk(mesh, interface, -1.0);
+  const cplx reference = test::vertical_impedance(mesh, one, "one_interface");
+  const test::model_desc layer = layered_disk(mesh, interface, 0.02);
+  const cplx k = test::vertical_impedance(mesh, layer, "layer_0.02");
+  EXPECT_LT(std::abs(k - reference), 0.01 * std::abs(reference)) << k << " against " << reference;
+
+  const test::model_desc thin = layered_disk(mesh, interface, 0.002);
+  const auto lines = lines_naming(test::refusal_lines(mesh, thin, "layer_0.002"), "CAPA DELGADA");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(number_after(lines[0], "A DISTANCIA ="), 0.002, 1e-12) << lines[0];
+  EXPECT_NEAR(number_after(lines[0], "DE TAMANO ="), 2.0, 1e-12) << lines[0];
+  EXPECT_NEAR(number_after(lines[0], "USE ELEMENTOS DE TAMANO MENOR QUE"), 0.25, 1e-12) << lines[0];
+
+  for (double t : {5e-6, 2e-6, 0.0}) {
+    SCOPED_TRACE(t);
+    const test::model_desc same_place = layered_disk(mesh, interface, t);
+    const auto superposed = lines_naming(test::refusal_lines(mesh, same_place, "layer_one_place"), "ELEMENTOS SUPERPUESTOS");
+    EXPECT_EQ(superposed.size(), interface.elements.size());
+  }
+}
+
+// A rigid piston of radius 1 at the bottom of water of depth H (quarter
+// model, the rest of the bottom rigid out to 4, the pressure-free surface
+// at z = 0 through the water kernel's image source).  Thin water moves as
+// a rigid column: K = -rho omega^2 H pi.  Its bottom nodes see the images
+// of their own elements 2 H away; shallower than 0.005 of their elements'
+// size the thin water adds 3.5% to 60% to the mesh's own error.  Such
+// water is refused naming the depth and the element size that resolves
+// it; before, nodes within a hundredth of their elements' size of the
+// surface were taken as on it and the piston had no stiffness at all
+// (K = 0, status 0).
+TEST(MeshCheck, ShallowWaterRunsWhereTheIntegrationResolvesIt) {
+  auto piston = [](int n, int m, double depth) {
+    test::mesh_t mesh;
+    test::append_lowered(mesh, test::disk_on_halfspace(1.0, 4.0, n, m, false), depth);
+    test::model_desc d = test::elastic_disk_run(0.1);
+    d.media = test::water_media(1.0, 1.5, 0.0);
+    d.domains = {{-1, -2}};
+    d.contour_types = {13, 13};
+    d.contour_values = {{{1, 0.0}, {0, 0.0}, {0, 1.0}, {1, 0.0}}, {{1, 0.0}, {0, 0.0}, {0, 0.0}, {1, 0.0}}};
+    return std::pair{mesh, d};
+  };
+  {
+    const auto [mesh, d] = piston(4, 2, 0.02);
+    const double omega = 0.1, column = -omega * omega * 0.02 * M_PI;
+    const cplx k = test::vertical_impedance(mesh, d, "piston_deep_enough");
+    EXPECT_NEAR(k.real() / column, 1.0, 0.05) << k;
+  }
+  for (double depth : {0.002, 0.005}) {
+    SCOPED_TRACE(depth);
+    const auto [mesh, d] = piston(1, 2, depth);
+    const auto lines = lines_naming(test::refusal_lines(mesh, d, "piston_shallow"), "AGUA POCO PROFUNDA");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NEAR(number_after(lines[0], "PROFUNDIDAD ="), depth, 1e-12) << lines[0];
+    EXPECT_NE(lines[0].find("USE ELEMENTOS DE TAMANO MENOR QUE"), std::string::npos) << lines[0];
+  }
+}
+
 // One tolerance for a node on a plane of symmetry: a node within the
 // position tolerance of the plane (a millionth of the model's size) is on
 // it for its free term, its symmetry factors and the integration of its
