@@ -36,9 +36,10 @@ const thresholds& limits() {
       // 0.89% from 0.008 on, over 13 meshes.
       0.008,
       // Slits narrower than this fraction of the larger element at them
-      // stray from the closed mesh by 1% to 97% (the disk on meshes of
-      // 1 x 2 to 4 x 8 elements, surface rim elements up to 3.6 times the
-      // disk's): the error falls below 1% at 0.067 to 0.104 of it.
+      // stray from the closed mesh by 1% to 45% (the disk on ten meshes of
+      // 1 x 2 to 4 x 8 elements, surface rim elements 1.06 to 3.6 times
+      // the disk's): the error first falls below 1% at 0.067 to 0.104 of
+      // it.
       0.2,
       // Water nodes shallower than this fraction of the size of their
       // elements: a piston under thin water departs from the rigid column
