@@ -140,6 +140,20 @@ TEST(MeshCheck, PointsOnElementsThatDoNotHoldThemAreRefused) {
       named.insert(static_cast<int>(number_after(l, "NODO =")));
     for (const auto& [foundation, surface] : pairs) EXPECT_TRUE(named.count(surface)) << surface;
   }
+  // The drained disk on a drained surface, 2 x 6 elements, the surface's
+  // rim collocated inside its elements, its rim laid 1.1% over the disk
+  // (18% off before).
+  {
+    const test::mesh_t drained = test::disk_on_halfspace(1.0, 10.0, 2, 6);
+    test::model_desc m = test::disk_run("1 1\n1 1.0 0.3 0.05 2.0 1.0 0.1 0.25 1.0 5.0 2.0\n", {11, 21},
+                                        {test::kAllGiven4}, 0.5);
+    for (const auto& [foundation, surface] : test::rim_pairs(drained))
+      m.moved_points.emplace_back(surface, drained.element_of(2, surface));
+    const double hd = element_size(drained, drained.contour_ranges[1].first);
+    EXPECT_FALSE(lines_naming(test::refusal_lines(test::with_rim_gap(drained, -0.011 * hd), m, "drained_overlap"),
+                              "NODO SOBRE UN ELEMENTO")
+                     .empty());
+  }
   const cplx closed = test::vertical_impedance(disk, test::elastic_disk_run(), "closed");
   const cplx conforming = test::vertical_impedance(slid(0.05 * h, true), test::elastic_disk_run(), "conforming");
   EXPECT_LT(std::abs(conforming - closed), 1e-3 * std::abs(closed)) << conforming << " against " << closed;
