@@ -431,8 +431,6 @@ void project_on_element(int nnod, const double xp[3], const double* xe, const do
   }
 }
 
-double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // Whether natural coordinates lie in the closed element: [-1, 1]^2, or
 // the triangle L1 >= 0, L2 >= 0, L1 + L2 <= 1.
 bool inside_element(int nnod, double xi, double eta) {
@@ -517,6 +515,89 @@ bool normal_foot(int nnod, const double xp[3], const double* xe, const double* y
   xi = std::max(xi, 0.0);
   eta = std::max(eta, 0.0);
   return true;
+}
+
+namespace {
+
+// The nearest point of the element's sides to xp: each side sampled at 41
+// points, then refined by Newton's method along it from the best sample.
+double nearest_on_sides(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+                        double& xi, double& eta) {
+  side_line sides[4];
+  const int nsides = element_sides(nnod, sides);
+  double best = HUGE_VAL;
+  for (int c = 0; c < nsides; ++c) {
+    const side_line& s = sides[c];
+    constexpr int kSamples = 40;
+    double t_best = 0, d_best = HUGE_VAL;
+    for (int k = 0; k <= kSamples; ++k) {
+      const double t = double(k) / kSamples;
+      double r[3], a[3], b[3];
+      position_and_tangents(nnod, xp, xe, ye, ze, s.xi0 + t * s.dxi, s.eta0 + t * s.deta, r, a, b);
+      const double d = std::sqrt(dot3(r, r));
+      if (d < d_best) d_best = d, t_best = t;
+    }
+    double fxi = 0, feta = 0;
+    const double d = foot_on_side(nnod, xp, xe, ye, ze, s, s.xi0 + t_best * s.dxi, s.eta0 + t_best * s.deta, fxi, feta);
+    if (d < best) best = d, xi = fxi, eta = feta;
+  }
+  return best;
+}
+
+}  // namespace
+
+double nearest_on_element(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+                          double& xi, double& eta) {
+  if (nnod != 9 && nnod != 6) return HUGE_VAL;
+  double best = nearest_on_sides(nnod, xp, xe, ye, ze, xi, eta);
+  double fxi = 0, feta = 0, d = 0;
+  eledistan(nnod, xp, xe, ye, ze, fxi, feta, d);
+  if (normal_foot(nnod, xp, xe, ye, ze, fxi, feta)) {
+    double r[3], a[3], b[3];
+    position_and_tangents(nnod, xp, xe, ye, ze, fxi, feta, r, a, b);
+    const double foot = std::sqrt(dot3(r, r));
+    if (foot < best) best = foot, xi = fxi, eta = feta;
+  }
+  return best;
+}
+
+double distance_to_sides(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze) {
+  double xi = 0, eta = 0;
+  return nearest_on_sides(nnod, xp, xe, ye, ze, xi, eta);
+}
+
+void element_box(int nnod, const double* xe, const double* ye, const double* ze, double lo[3], double hi[3]) {
+  const double* c[3] = {xe, ye, ze};
+  auto control = [](double a, double m, double e) { return 2.0 * m - 0.5 * (a + e); };
+  for (int q = 0; q < 3; ++q) {
+    double ctrl[9];
+    for (int k = 0; k < nnod; ++k) ctrl[k] = c[q][k];
+    if (nnod == 9) {
+      // Rows of the 3 x 3 node grid (nodes 1 2 3 / 8 9 4 / 7 6 5), then columns.
+      const int grid[3][3] = {{0, 1, 2}, {7, 8, 3}, {6, 5, 4}};
+      double g[3][3];
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) g[i][j] = c[q][grid[i][j]];
+      for (int i = 0; i < 3; ++i) g[i][1] = control(g[i][0], g[i][1], g[i][2]);
+      for (int j = 0; j < 3; ++j) g[1][j] = control(g[0][j], g[1][j], g[2][j]);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ctrl[3 * i + j] = g[i][j];
+    } else {
+      static constexpr int sides[3][3] = {{0, 3, 1}, {1, 4, 2}, {2, 5, 0}};
+      for (const auto& sd : sides) ctrl[sd[1]] = control(c[q][sd[0]], c[q][sd[1]], c[q][sd[2]]);
+    }
+    lo[q] = *std::min_element(ctrl, ctrl + nnod);
+    hi[q] = *std::max_element(ctrl, ctrl + nnod);
+  }
+}
+
+double distance_to_box(const double lo[3], const double hi[3], const double xp[3]) {
+  double s = 0.0;
+  for (int q = 0; q < 3; ++q) {
+    const double out = xp[q] < lo[q] ? lo[q] - xp[q] : (xp[q] > hi[q] ? xp[q] - hi[q] : 0.0);
+    s += out * out;
+  }
+  return std::sqrt(s);
 }
 
 double foot_on_element(int nnod, const double xp[3], const double* xe, const double* ye,

@@ -5,6 +5,13 @@
 
 namespace zk {
 
+inline double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline void cross3(const double a[3], const double b[3], double c[3]) {
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
 // Size of an element: its longest straight side between consecutive
 // corners (1, 3, 5, 7 of the quadrilateral, 1, 2, 3 of the triangle).
 double longest_corner_side(int nnod, const double* xe, const double* ye, const double* ze);
@@ -58,6 +65,25 @@ bool normal_foot(int nnod, const double xp[3], const double* xe, const double* y
 // projection falls outside the element; returns the distance.
 double foot_on_element(int nnod, const double xp[3], const double* xe, const double* ye,
                        const double* ze, double& xi, double& eta);
+
+// The point of the element nearest to xp wherever xp lies: the foot of its
+// normal on the element where there is one inside it, else the nearest
+// point of the element's sides, each found by Newton's method along the
+// side from its nearest of 41 samples.  A point beside a curved element,
+// in its own surface, has no foot inside it but may draw the projection of
+// foot_on_element there; this search looks at both.  Natural coordinates
+// ((L1, L2) on a triangle) come back in xi, eta; returns the distance.
+double nearest_on_element(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze,
+                          double& xi, double& eta);
+
+// The distance from xp to the nearest point of the element's sides.
+double distance_to_sides(int nnod, const double xp[3], const double* xe, const double* ye, const double* ze);
+
+// A box that holds the element: that of its Bernstein control points,
+// whose convex hull holds the quadratic surface.
+void element_box(int nnod, const double* xe, const double* ye, const double* ze, double lo[3], double hi[3]);
+// The distance from xp to the box: no point of the element is nearer.
+double distance_to_box(const double lo[3], const double hi[3], const double xp[3]);
 
 // Nearest sample point of one quadratic side (start, middle, end node
 // coordinates xs, ys, zs) to (xc, yc, zc): its parameter xibar and the

@@ -26,14 +26,6 @@ namespace {
 
 constexpr int kSamples = 24;  // intervals per direction of the sampling grid
 
-void cross(const double a[3], const double b[3], double c[3]) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 // The normal of the element's corners: the cross product of the diagonals
 // of the quadrilateral, of two sides of the triangle, oriented as a x b.
 void corner_normal(int nnod, const double* xe, const double* ye, const double* ze, double n[3]) {
@@ -48,7 +40,7 @@ void corner_normal(int nnod, const double* xe, const double* ye, const double* z
     diff(0, 2, u);
     diff(1, 2, v);
   }
-  cross(u, v, n);
+  cross3(u, v, n);
 }
 
 // The smallest and the largest signed Jacobian (a x b along the corner
@@ -60,7 +52,7 @@ struct jacobian_range {
 jacobian_range sample_jacobian(int nnod, const double* xe, const double* ye, const double* ze) {
   double ref[3];
   corner_normal(nnod, xe, ye, ze, ref);
-  const double len = std::sqrt(dot(ref, ref));
+  const double len = std::sqrt(dot3(ref, ref));
   jacobian_range r;
   for (int i = 0; i <= kSamples; ++i)
     for (int j = 0; j <= kSamples; ++j) {
@@ -74,8 +66,8 @@ jacobian_range sample_jacobian(int nnod, const double* xe, const double* ye, con
       const double origin[3] = {0, 0, 0};
       double x[3], a[3], b[3], n[3];
       position_and_tangents(nnod, origin, xe, ye, ze, xi, eta, x, a, b);
-      cross(a, b, n);
-      const double j_signed = len > 0 ? dot(n, ref) / len : 0.0;
+      cross3(a, b, n);
+      const double j_signed = len > 0 ? dot3(n, ref) / len : 0.0;
       if (!(j_signed >= r.least)) r.least = j_signed, r.xi = xi, r.eta = eta;
       r.most = std::fmax(r.most, j_signed);
     }
@@ -99,24 +91,24 @@ double node_distance(int a, int b) { return std::hypot(cm.x(a) - cm.x(b), cm.y(a
 bool degenerate_elements(const topology& t) {
   bool any = false;
   for (int e = 1; e <= cm.ne; ++e) {
-    const int c = t.contour[static_cast<std::size_t>(e)];
+    const mesh_element& m = t.elements[static_cast<std::size_t>(e)];
     if (const auto [a, b] = nodes_at_one_point(e); a != 0) {
       const int na = cm.kconec(a, e), nb = cm.kconec(b, e);
-      print(refusal("ELEMENTO DEGENERADO: ELEMENTO =")
-            << e << "CONTORNO =" << c << "ICON =" << cm.icon(c) << "NODOS =" << na << "Y" << nb
-            << "EN UN PUNTO, DISTANCIA =" << node_distance(na, nb) << ": CORRIJA SUS NODOS O SUS COORDENADAS");
+      fio::line l = refusal("ELEMENTO DEGENERADO: ELEMENTO =");
+      name_element(l, t, e) << "NODOS =" << na << "Y" << nb << "EN UN PUNTO, DISTANCIA =" << node_distance(na, nb)
+                            << ": CORRIJA SUS NODOS O SUS COORDENADAS";
+      print(l);
       any = true;
       continue;
     }
-    double xe[9], ye[9], ze[9];
-    element_coordinates(e, xe, ye, ze);
-    const jacobian_range r = sample_jacobian(cm.nconec(e), xe, ye, ze);
+    const jacobian_range r = sample_jacobian(m.nnod, m.xe, m.ye, m.ze);
     // A Jacobian that vanishes (against the largest, at the rounding of
     // the coordinates) or changes sign: the element is folded.
     if (!(r.least > 1e-9 * r.most)) {
-      print(refusal("ELEMENTO PLEGADO: ELEMENTO =")
-            << e << "CONTORNO =" << c << "ICON =" << cm.icon(c) << "JACOBIANO NULO O DE SIGNO CAMBIADO EN (XI, ETA) ="
-            << r.xi << r.eta << ": CORRIJA LA POSICION DE SUS NODOS");
+      fio::line l = refusal("ELEMENTO PLEGADO: ELEMENTO =");
+      name_element(l, t, e) << "JACOBIANO NULO O DE SIGNO CAMBIADO EN (XI, ETA) =" << r.xi << r.eta
+                            << ": CORRIJA LA POSICION DE SUS NODOS";
+      print(l);
       any = true;
     }
   }

@@ -48,45 +48,16 @@ struct boundary_element {
   double size = 0.0;              // longest distance between two of its nodes
 };
 
-// The box of the element: that of its Bernstein control points, whose
-// convex hull holds the quadratic surface.  The control point of a side
-// with end nodes a, b and middle node m is 2 m - (a + b) / 2; on the
-// quadrilateral the control net is the product of the sides' rule.
+// The box of the element and its size.
 void bound(boundary_element& b) {
-  const double* c[3] = {b.xe, b.ye, b.ze};
-  for (int q = 0; q < 3; ++q) {
-    std::vector<double> ctrl(c[q], c[q] + b.nnod);
-    auto control = [](double a, double m, double e) { return 2.0 * m - 0.5 * (a + e); };
-    if (b.nnod == 9) {
-      // Rows of the 3 x 3 node grid (nodes 1 2 3 / 8 9 4 / 7 6 5), then columns.
-      const int grid[3][3] = {{0, 1, 2}, {7, 8, 3}, {6, 5, 4}};
-      double g[3][3];
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) g[i][j] = c[q][grid[i][j]];
-      for (int i = 0; i < 3; ++i) g[i][1] = control(g[i][0], g[i][1], g[i][2]);
-      for (int j = 0; j < 3; ++j) g[1][j] = control(g[0][j], g[1][j], g[2][j]);
-      ctrl.assign(&g[0][0], &g[0][0] + 9);
-    } else {
-      static constexpr int sides[3][3] = {{0, 3, 1}, {1, 4, 2}, {2, 5, 0}};
-      for (const auto& sd : sides) ctrl[sd[1]] = control(c[q][sd[0]], c[q][sd[1]], c[q][sd[2]]);
-    }
-    b.lo[q] = *std::min_element(ctrl.begin(), ctrl.end());
-    b.hi[q] = *std::max_element(ctrl.begin(), ctrl.end());
-  }
+  element_box(b.nnod, b.xe, b.ye, b.ze, b.lo, b.hi);
   for (int k = 0; k < b.nnod; ++k)
     for (int m = 0; m < k; ++m)
       b.size = std::max(b.size, std::hypot(b.xe[k] - b.xe[m], b.ye[k] - b.ye[m], b.ze[k] - b.ze[m]));
 }
 
 // Distance from p to the element's box: no point of the element is nearer.
-double distance_to_box(const boundary_element& b, const double p[3]) {
-  double s = 0.0;
-  for (int q = 0; q < 3; ++q) {
-    const double out = p[q] < b.lo[q] ? b.lo[q] - p[q] : (p[q] > b.hi[q] ? p[q] - b.hi[q] : 0.0);
-    s += out * out;
-  }
-  return std::sqrt(s);
-}
+double distance_to_box(const boundary_element& b, const double p[3]) { return zk::distance_to_box(b.lo, b.hi, p); }
 
 // The elements of domain d in the images 1 (itself), 2 (mirrored in x = 0),
 // 3 (in both planes) and 4 (in y = 0) that the model takes.  A mirror turns

@@ -60,6 +60,17 @@ fio::line refusal(const char* what) {
   return l;
 }
 
+fio::line& name_node(fio::line& l, const topology& t, int p, int e) {
+  const int k = local_node(t, e, t.point[static_cast<std::size_t>(p)]);
+  const int c = t.elements[static_cast<std::size_t>(e)].contour;
+  return l << (k >= 0 ? cm.kconec(k + 1, e) : p) << "CONTORNO =" << c << "ICON =" << cm.icon(c);
+}
+
+fio::line& name_element(fio::line& l, const topology& t, int e) {
+  const int c = t.elements[static_cast<std::size_t>(e)].contour;
+  return l << e << "CONTORNO =" << c << "ICON =" << cm.icon(c);
+}
+
 std::string percent(double fraction) {
   char s[32];
   std::snprintf(s, sizeof s, "%g%%", 100 * fraction);

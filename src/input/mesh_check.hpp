@@ -2,13 +2,14 @@
 // before the nodes shared by contours are judged.  Shared by its files:
 //  mesh_check.cpp      the order of the rules, their thresholds and the
 //                      layout of a refusal;
-//  mesh_topology.cpp   the points, domains, sizes and open edges of the
-//                      elements;
+//  mesh_topology.cpp   the points, domains, sizes, boxes and open edges of
+//                      the elements;
 //  element_shape.cpp   degenerate and folded elements;
 //  mesh_proximity.cpp  points on or near elements that do not hold them
 //                      (overlaps, non-conforming junctions, thin layers,
-//                      slits), element sides near a plane of symmetry and
-//                      water nodes near the water surface.
+//                      fine rows beside large elements, slits);
+//  mesh_planes.cpp     nodes and sides near the planes that close the
+//                      model: the planes of symmetry and the water surface.
 #pragma once
 
 #include <array>
@@ -22,10 +23,10 @@ namespace zk::mesh_check {
 // The fractions of an element's size that the rules compare distances
 // with, chosen by measurement (see mesh_check.cpp).
 struct thresholds {
-  double layer;  // thickness of a layer against the size of the element below it
-  double slit;   // width of a slit against the size of the larger element at it
-  double water;  // depth of a water node against the size of its elements
-  double plane;  // distance of a node off a plane of symmetry against the size of its elements
+  double layer;  // a point over an element of its domain, against the element's size
+  double slit;   // the width of a slit, against the larger element at it
+  double water;  // the depth of a water node, against the size of its elements
+  double plane;  // a node off a plane of symmetry, against the size of its elements
 };
 const thresholds& limits();
 
@@ -36,36 +37,48 @@ struct side {
   std::array<int, 3> nodes{};
 };
 
+// An element's nodes, the box that holds it, its size (longest straight
+// side between consecutive corners) and its contour.
+struct mesh_element {
+  int nnod = 0;
+  double xe[9] = {}, ye[9] = {}, ze[9] = {};
+  double lo[3] = {}, hi[3] = {};
+  double size = 0.0;
+  int contour = 0;
+};
+
 // What the rules need to know of the mesh, built once.
 struct topology {
   // Per node (1-based, index 0 unused): the lowest node at the same point
-  // (nodes within the position tolerance are one point).
+  // (nodes within the position tolerance are one point), the largest of
+  // the elements that hold it and the first of them (0: in none).
   std::vector<int> point;
-  // Per element: its size (longest straight side between consecutive
-  // corners), its contour, and the domains whose contour lists hold it.
-  std::vector<double> size;
-  std::vector<int> contour;
-  std::vector<std::vector<int>> domains;
+  std::vector<double> node_size;
+  std::vector<int> node_element;
+  // Per element (1-based).
+  std::vector<mesh_element> elements;
   // Per domain: its elements, ascending, and the sides of its elements that
-  // no other element of the domain has (the edges of its open surfaces).
-  std::vector<std::vector<int>> elements;
+  // no other element of the domain runs along (the edges of its open
+  // surfaces), with, per element, the indices of its open sides.
+  std::vector<std::vector<int>> domain_elements;
   std::vector<std::vector<side>> open_sides;
-  // Per domain and element, the open sides it has (indices into
-  // open_sides of the domain).
   std::vector<std::vector<std::vector<int>>> open_of_element;
 };
 topology build_topology();
 
 // The local nodes (0-based) of side s of an element of nnod nodes, from one
-// corner to the next, and the number of sides.
+// corner to the next.
 std::array<int, 3> side_nodes(int nnod, int s);
-int side_count(int nnod);
 
-// Whether element e holds a node at point p.
-bool holds_point(const topology& t, int e, int p);
+// The local node (0-based) of element e at point p, or -1.
+int local_node(const topology& t, int e, int p);
 
 // A refusal: one free-format line opening with the input-error text.
 fio::line refusal(const char* what);
+// The node of element e at point p (or node p itself), then its contour
+// and the contour's type; an element, then its contour and type.
+fio::line& name_node(fio::line& l, const topology& t, int p, int e);
+fio::line& name_element(fio::line& l, const topology& t, int e);
 // A fraction as a percentage ("0.8%").
 std::string percent(double fraction);
 // Prints the refusal's line.

@@ -70,8 +70,6 @@ struct stcomun_s {
   // its mesh's elements (its piles' ends without a ground mesh).
   // Positions within a millionth of it are one (see model/tolerances.hpp).
   double model_size = 1.0;
-  // (nnmax) size of each mesh node's elements: the longest straight side
-  // between consecutive corners of the smallest element that holds it.
 
   // ---- Contours ----
   int ncont = 0, ncmax = 0, ncdmax = 0;

@@ -388,6 +388,12 @@ TEST(MeshCheck, ANodeWithinThePlaneToleranceIsOnThePlaneEverywhere) {
     ++tried;
   }
   EXPECT_EQ(tried, 4);
+  // The centre node on both planes, each 0.75 of the tolerance off.
+  test::mesh_t centre = disk;
+  for (test::node_t& q : centre.nodes)
+    if (q.x == 0.0 && q.y == 0.0) q.x = q.y = 0.75 * tol;
+  const cplx k_centre = test::vertical_impedance(centre, test::elastic_disk_run(), "plane_centre");
+  EXPECT_LT(std::abs(k_centre - on_plane), 3.5e-4 * std::abs(on_plane)) << k_centre;
 }
 
 // The graded surface of the heads-at-grade pile tests, written to an input
@@ -396,11 +402,13 @@ TEST(MeshCheck, ANodeWithinThePlaneToleranceIsOnThePlaneEverywhere) {
 // 0.01 d off the planes.  A row of elements with a side on a plane touches
 // its mirror image there: it runs, and its head forces follow the row's
 // width, within 2e-4 of the largest of those of the same surface without
-// the row.
+// the row.  The row's inner nodes see their images across the row's side
+// on the plane as they see their neighbours: a thinner row, or the same row
+// beside longer elements, runs too.
 TEST(MeshCheck, AThinRowOfElementsAlongAPlaneRuns) {
-  auto head_forces = [](bool merged, const std::string& name) {
+  auto head_forces = [](bool merged, const std::string& name, double c = 2.5, double side = 10.0) {
     test::quadrant q;
-    q.mesh = test::graded_about(2.5, 0.83, 10.0, 1.0, merged);
+    q.mesh = test::graded_about(c, 0.83, side, 1.0, merged);
     q.elements = 8;
     q.x = 2.9, q.y = 2.7;
     test::ground_model g = test::quadrant_pile(0.0, {0.8}, q);
@@ -418,6 +426,8 @@ TEST(MeshCheck, AThinRowOfElementsAlongAPlaneRuns) {
   double largest = 0;
   for (double v : merged) largest = std::max(largest, std::fabs(v));
   for (std::size_t k = 0; k < row.size(); ++k) EXPECT_NEAR(row[k], merged[k], 2e-4 * largest) << "value " << k;
+  EXPECT_EQ(head_forces(false, "thinner_row", 2.496).size(), 10u);  // a row 0.006 d wide
+  EXPECT_EQ(head_forces(false, "row_beside_longer", 2.5, 20.0).size(), 10u);  // elements up to 6.64 d
 }
 
 }  // namespace
