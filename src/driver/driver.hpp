@@ -19,9 +19,9 @@ void cl_input(const std::vector<std::string>& args);
 
 // LU factorisation with partial pivoting of amat (lda x n) and solution for
 // nrhs right-hand sides held in bmat with leading dimension lda; ldb is
-// accepted and not used.  A zero pivot, a system singular to working
-// precision (a pivot of rounding, see weakest_pivot) or an invalid argument stops
-// the run.
+// accepted and not used.  A zero pivot, a pivot of rounding (the system is
+// singular to working precision, see weakest_pivot) or an invalid argument
+// stops the run.
 void resol_dp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int n, int lda, int nrhs, int ldb);
 
 // A pivot below this share of the terms that formed it (relative_pivot) is

@@ -54,6 +54,7 @@ std::vector<double> pivot_shares(const cplx* lu, int n, int lda) {
   for (int k = 0; k < n; ++k) {
     const cplx* u = lu + static_cast<std::size_t>(k) * lda;
     double column = 0.0;
+#pragma omp simd reduction(+ : column)
     for (int m = 0; m <= k; ++m) column += cabs1(u[m]);
     share[static_cast<std::size_t>(k)] = cabs1(u[k]) / column;
   }
@@ -61,10 +62,12 @@ std::vector<double> pivot_shares(const cplx* lu, int n, int lda) {
 }
 
 weak_pivot weakest_pivot(const cplx* lu, int n, int lda, double below) {
-  // Partial pivoting keeps |l_km| <= 2 in these sizes, so the terms of
-  // u_kk are at most twice column k of U and a pivot whose ratio is below
-  // `below` has a share below 2 `below`; no other can be, and none other
-  // is measured.
+  // Partial pivoting takes the largest entry of the column (in |re| +
+  // |im|) for pivot, which keeps |l_km| <= 2 in these sizes: the terms of
+  // u_kk are at most twice column k of U, and a pivot whose ratio is below
+  // `below` has a share below 2 `below`.  Only pivots with a share below
+  // 4 `below` are measured, at most kPivotsExamined of them, the smallest
+  // share first.
   const std::vector<double> share = pivot_shares(lu, n, lda);
   std::vector<int> candidates;
   for (int k = 0; k < n; ++k)
