@@ -1,8 +1,11 @@
 // Dense complex LU of one frequency's system: seconds and GFLOP/s of
 // resol_dp at orders 1000, 2000 and 4000 with 1 and 2 right-hand sides,
-// against the zgemm rate of the same order on all cores.
+// against the zgemm rate of the same order on all cores, and the seconds
+// of its test for a singular system (weakest_pivot on the factors, the
+// fastest of five) with their share of resol_dp's.
 //
 //   build/resol_dp_bench [order ...]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +58,8 @@ int main(int argc, char** argv) {
     orders.clear();
     for (int i = 1; i < argc; ++i) orders.push_back(std::atoi(argv[i]));
   }
-  std::printf("%8s %5s %10s %10s %12s %8s\n", "order", "nrhs", "seconds", "LU GFLOP/s", "zgemm GFLOP/s", "ratio");
+  std::printf("%8s %5s %10s %10s %12s %8s %12s %8s\n", "order", "nrhs", "seconds", "LU GFLOP/s", "zgemm GFLOP/s", "ratio",
+              "singular test", "share");
   for (int n : orders) {
     const double gemm = zgemm_gflops(n);
     for (int nrhs : {1, 2}) {
@@ -68,7 +72,14 @@ int main(int argc, char** argv) {
       zk::resol_dp(amat, bmat, n, n, nrhs, n);
       const double s = seconds_since(t);
       const double lu = 8.0 * n * double(n) * n / 3.0 / s * 1e-9;
-      std::printf("%8d %5d %10.3f %10.2f %12.2f %7.0f%%\n", n, nrhs, s, lu, gemm, 100.0 * lu / gemm);
+      double test = 1e30;
+      for (int k = 0; k < 5; ++k) {
+        t = clock_type::now();
+        zk::weakest_pivot(amat.data(), n, n, zk::kRoundingPivot);
+        test = std::min(test, seconds_since(t));
+      }
+      std::printf("%8d %5d %10.3f %10.2f %12.2f %7.0f%% %12.5f %7.2f%%\n", n, nrhs, s, lu, gemm, 100.0 * lu / gemm, test,
+                  100.0 * test / s);
     }
   }
   return 0;

@@ -1,6 +1,7 @@
 // Start-up routines and the dense solution of the main program.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,31 @@ void cl_input(const std::vector<std::string>& args);
 
 // LU factorisation with partial pivoting of amat (lda x n) and solution for
 // nrhs right-hand sides held in bmat with leading dimension lda; ldb is
-// accepted and not used.  A zero pivot or an invalid argument stops the run.
+// accepted and not used.  A zero pivot, a pivot of rounding (the system is
+// singular to working precision, see weakest_pivot) or an invalid argument
+// stops the run.
 void resol_dp(farray<cplx, 2>& amat, farray<cplx, 2>& bmat, int n, int lda, int nrhs, int ldb);
+
+// A pivot below this share of the terms that formed it (relative_pivot) is
+// rounding: the system is singular to working precision.
+inline constexpr double kRoundingPivot = 1e-9;
+
+// The LU factors of zgetrf (lu, leading dimension lda, n x n): L below the
+// diagonal, U on and above it.  relative_pivot is |u_kk| / (sum_{m<k}
+// |l_km| |u_mk| + |u_kk|) for the 0-based pivot k, |z| = |re| + |im|: the
+// size of the pivot against the terms of a_kk - sum_{m<k} l_km u_mk that
+// formed it.
+double relative_pivot(const cplx* lu, int lda, int k);
+// |u_kk| / sum_{m<=k} |u_mk| for every k.
+std::vector<double> pivot_shares(const cplx* lu, int n, int lda);
+// The pivot (1-based) of the smallest relative_pivot among the few pivots
+// whose share of their column of U is small enough for it to be below
+// `below`; pivot 0 and ratio +infinity when none can.
+struct weak_pivot {
+  int column = 0;
+  double ratio = INFINITY;
+};
+weak_pivot weakest_pivot(const cplx* lu, int n, int lda, double below);
 
 // Stops the run when the solution of frequency ifr (columns 1 to nhip of
 // bmat) holds a value that is not a finite number, naming the frequency
