@@ -95,11 +95,11 @@ TEST(MeshCheck, DegenerateAndFoldedElementsAreNamed) {
                              " CONTORNO =" + test::free_int(c.element == foundation ? 1 : 2) +
                              " ICON =" + test::free_int(c.element == foundation ? 12 : 22);
     EXPECT_EQ(lines[0].substr(0, head.size()), head);
-    if (std::string(c.fault) == "ELEMENTO DEGENERADO")
-      EXPECT_NE(lines[0].find("NODOS =" + test::free_int(el[static_cast<std::size_t>(std::min(c.moved, c.onto))]) + " Y" +
-                              test::free_int(el[static_cast<std::size_t>(std::max(c.moved, c.onto))]) + " EN UN PUNTO"),
-                std::string::npos)
-          << lines[0];
+    if (std::string(c.fault) == "ELEMENTO DEGENERADO") {
+      const std::string nodes = "NODOS =" + test::free_int(el[static_cast<std::size_t>(std::min(c.moved, c.onto))]) +
+                                " Y" + test::free_int(el[static_cast<std::size_t>(std::max(c.moved, c.onto))]);
+      EXPECT_NE(lines[0].find(nodes + " EN UN PUNTO"), std::string::npos) << lines[0];
+    }
   }
 }
 
@@ -262,7 +262,9 @@ TEST(MeshCheck, ANodeNearAPlaneIsOnItOrClearOfItsImage) {
     if (*c.fault) {
       const auto lines = lines_naming(test::refusal_lines(moved, test::elastic_disk_run(), "near_plane_refused"), c.fault);
       ASSERT_FALSE(lines.empty());
-      if (c.f > 0) EXPECT_EQ(number_after(lines[0], "NODO ="), static_cast<double>(node + 1));
+      if (c.f > 0) {
+        EXPECT_EQ(number_after(lines[0], "NODO ="), static_cast<double>(node + 1));
+      }
       continue;
     }
     const cplx k = test::vertical_impedance(moved, test::elastic_disk_run(), "near_plane_off");
