@@ -76,9 +76,9 @@ TEST(InputGround, ViscoelasticFreeSurfaceTriangle) {
 TEST(InputGround, PoroelasticQuadrilateralWithPointSource) {
   const std::string out = read_input_file(data_path("poro_quad.dat"));
   const std::string nodes =
-      rec({I(1), Z, Z, MONE}) + rec({I(2), TWO, Z, MONE}) + rec({I(3), TWO, TWO, MONE}) +
-      rec({I(4), Z, TWO, MONE}) + rec({I(5), ONE, Z, MONE}) + rec({I(6), TWO, ONE, MONE}) +
-      rec({I(7), ONE, TWO, MONE}) + rec({I(8), Z, ONE, MONE}) + rec({I(9), ONE, ONE, MONE});
+      rec({I(1), Z, Z, MONE}) + rec({I(2), ONE, Z, MONE}) + rec({I(3), TWO, Z, MONE}) +
+      rec({I(4), TWO, ONE, MONE}) + rec({I(5), TWO, TWO, MONE}) + rec({I(6), ONE, TWO, MONE}) +
+      rec({I(7), Z, TWO, MONE}) + rec({I(8), Z, ONE, MONE}) + rec({I(9), ONE, ONE, MONE});
   const std::string expected =
       rec({I(1), I(0), TWO}) + rec({I(1), I(1)}) +
       rec({I(1), F("10000000.000000000"), F("0.29999999999999999"), E("2.0000000000000000E-002"),
