@@ -72,9 +72,10 @@ side_offsets offsets(const side& sd, const plane& pl) {
 // edges of a slit.
 bool sides_near_planes(const topology& t) {
   const double tol = position_tol();
+  const std::vector<plane> planes = planes_of_model();
   bool any = false;
   for (const side& sd : open_sides_once(t))
-    for (const plane& pl : planes_of_model()) {
+    for (const plane& pl : planes) {
       const side_offsets o = offsets(sd, pl);
       const double size = t.elements[static_cast<std::size_t>(sd.element)].size;
       if (!(o.least >= tol && std::fmax(std::fabs(o.lo), std::fabs(o.hi)) < 0.5 * limits().slit * size && o.along))
@@ -102,10 +103,12 @@ bool sides_near_planes(const topology& t) {
 bool nodes_near_planes(const topology& t) {
   const double tol = position_tol();
   std::map<std::pair<int, int>, int> named;  // (node, axis) -> the element through which it was found
+  const std::vector<plane> planes = planes_of_model();
   for (const side& sd : open_sides_once(t))
-    for (const plane& pl : planes_of_model()) {
+    for (const plane& pl : planes) {
       // A side along the plane that touches it.
-      if (!(offsets(sd, pl).least < tol && offsets(sd, pl).along)) continue;
+      const side_offsets o = offsets(sd, pl);
+      if (!(o.least < tol && o.along)) continue;
       for (int n : sd.nodes) {
         const double v = std::fabs(pl.of(n));
         if (v >= tol && v < limits().plane * t.node_size[static_cast<std::size_t>(n)])
@@ -128,9 +131,10 @@ bool nodes_near_planes(const topology& t) {
 // no trend).
 bool elements_across_planes(const topology& t) {
   const double tol = position_tol();
+  const std::vector<plane> planes = planes_of_model();
   bool any = false;
   for (int e = 1; e <= cm.ne; ++e)
-    for (const plane& pl : planes_of_model()) {
+    for (const plane& pl : planes) {
       int below = 0;
       bool above = false;
       for (int k = 1; k <= cm.nconec(e); ++k) {

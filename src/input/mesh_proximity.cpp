@@ -65,20 +65,18 @@ nearest nearest_point(const mesh_element& m, const double p[3]) {
   return r;
 }
 
-// The sides of the element (0-based, in the order of its corners) on which
-// natural coordinates lie.
+// The sides of the element (0-based, in the order of its corners) on whose
+// line of natural coordinates (xi, eta) lies, within 1e-9 in the larger
+// natural coordinate along the side.
 std::vector<int> sides_at(int nnod, double xi, double eta) {
   constexpr double kOn = 1e-9;
+  side_line lines[4];
+  const int n = element_sides(nnod, lines);
   std::vector<int> s;
-  if (nnod == 9) {
-    if (std::fabs(eta + 1) <= kOn) s.push_back(0);
-    if (std::fabs(xi - 1) <= kOn) s.push_back(1);
-    if (std::fabs(eta - 1) <= kOn) s.push_back(2);
-    if (std::fabs(xi + 1) <= kOn) s.push_back(3);
-  } else {
-    if (std::fabs(xi + eta - 1) <= kOn) s.push_back(0);
-    if (std::fabs(xi) <= kOn) s.push_back(1);
-    if (std::fabs(eta) <= kOn) s.push_back(2);
+  for (int c = 0; c < n; ++c) {
+    const side_line& l = lines[c];
+    const double off = ((xi - l.xi0) * l.deta - (eta - l.eta0) * l.dxi) / std::fmax(std::fabs(l.dxi), std::fabs(l.deta));
+    if (std::fabs(off) <= kOn) s.push_back(c);
   }
   return s;
 }
