@@ -3,6 +3,7 @@
 #include <bit>
 #include <string>
 
+#include "model/node_values.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/stop.hpp"
 
@@ -61,6 +62,84 @@ void for_element_nodes(int iel, Body body) {
   }
 }
 
+// ------------------------------------------------------ mixed nodes
+
+// The displacement-like value of component k known at element node j
+// (global node `node`, a mixed node), in the equations of the scattered
+// field: the element's own prescribed value where its boundary gives it,
+// else the value of the boundary that gives it at the node.  Zero for a
+// displacement given zero, and for the incident field, whose scattered
+// part vanishes.
+cplx known_displacement(const scatter& s, int j, int node, int k) {
+  const component_condition own = boundary_gives(s.kc, k);
+  if (own.what == gives::displacement) return own.value == given_value::prescribed ? s.bc(j, k) : cplx{};
+  if (cm.udado(k, node) != udado_prescrito) return cplx{};
+  return cm.bc(4 * (cm.locdado(k, node) - 1) + k, cm.eldado(k, node));
+}
+
+// Whether the incident displacement of component k drops out at a mixed
+// node: where the total displacement is the incident one, the scattered
+// displacement is zero and so is its whole term.
+bool incident_displacement_given(const scatter& s, int node, int k) {
+  const component_condition own = boundary_gives(s.kc, k);
+  if (own.what == gives::displacement) return own.value == given_value::incident;
+  return cm.udado(k, node) == udado_incidente;
+}
+
+// The incident terms of row i of a mixed node, hypothesis h:
+// f (H u_i - G tau) over the components, without H u_i where the node's
+// displacement is the incident one.
+cplx mixed_incident_term(const scatter& s, int j, int node, int i, int h, const farray<cplx, 2>& ui,
+                         const cplx* tau) {
+  cplx sum = 0;
+  for (int k = 1; k <= 3; ++k) {
+    const cplx hu = incident_displacement_given(s, node, k) ? cplx{} : s.H(j, i, k) * ui(3 * (node - 1) + k, h);
+    sum += s.f(j, k) * (hu - s.G(j, i, k) * tau[k - 1]);
+  }
+  return sum;
+}
+
+// The traction-like term that a boundary giving the traction of component
+// k writes to the right-hand side of block row bi: its prescribed value
+// (for a given poroelastic flux and a given water flux the normal
+// component of the first three values, as the boundaries write them
+// alone); nothing for a traction given zero.
+cplx given_traction_term(const scatter& s, int j, int bi, int k) {
+  const component_condition own = boundary_gives(s.kc, k);
+  if (own.value != given_value::prescribed) return cplx{};
+  if (cm.icon(s.kc) == contorno_a) return omega2() * cm.ro2(s.idom) * s.G(j, 4, 4) * s.Nbc(j);
+  if (k == 4) return s.G(j, bi, 4) * s.Nbc(j);
+  return s.G(j, bi, k) * s.bc(j, k) * s.f(j, k);
+}
+
+// Element node j (first column c) at a node shared by boundaries that give
+// a component in different kinds.  Component k lies in column c +
+// colcomp(k).  Its displacement term goes into that column where no
+// boundary at the node gives the displacement, else to the right-hand
+// side with the known value; its traction term goes into the column where
+// the element's own boundary gives the displacement (the traction is then
+// the node's unknown), else to the right-hand side with the given value.
+void mixed_node_terms(scatter& s, int j, int c) {
+  const int node = cm.kconec(j, s.iel);
+  const int medium = media_of_contour_type(cm.icon(s.kc)).first;
+  const component_range comps = components_of_medium(medium);
+  const int rows = medium == agua ? 1 : comps.last;
+  for (int k = comps.first; k <= comps.last; ++k) {
+    const int col = c + cm.colcomp(k, node);
+    const bool displacement_known = cm.udado(k, node) != udado_incognita;
+    const bool own_displacement = boundary_gives(s.kc, k).what == gives::displacement;
+    const cplx u = displacement_known ? known_displacement(s, j, node, k) : cplx{};
+    for (int i = 1; i <= rows; ++i) {
+      const int bi = medium == agua ? 4 : i;  // row of the element block
+      const cplx h = s.H(j, bi, k) * s.f(j, k);
+      if (!displacement_known) s.add(i, col, h);
+      else if (u != 0.0) s.rhs_sub(i, h * u);
+      if (own_displacement) s.sub(i, col, s.G(j, bi, k) * s.f(j, k));
+      else s.rhs_add(i, given_traction_term(s, j, bi, k));
+    }
+  }
+}
+
 // ------------------------------------------------------ incident field
 
 // The equations of a domain hit by an incident wave are written for the
@@ -82,6 +161,10 @@ void add_incident_terms(scatter& s, const fmat<double, 9, 3>& vnel,
                            sxy * vnel(j, 1) + syy * vnel(j, 2) + syz * vnel(j, 3),
                            sxz * vnel(j, 1) + syz * vnel(j, 2) + szz * vnel(j, 3)};
       for (int i = 1; i <= 3; ++i) {
+        if (mixed_node(g)) {
+          s.patch.add_rhs(i, h, mixed_incident_term(s, j, g, i, h, ui, tau));
+          continue;
+        }
         cplx sum = 0;
         for (int k = 1; k <= 3; ++k) {
           if (traction_only)
@@ -243,8 +326,12 @@ void interfaz_pe_per_terms(scatter& s, int j, int c) {
 // shared, the traction-like unknowns are those of side 1, so side 2 sees
 // them with the opposite sign.  Both side tests are made.
 void same_medium_terms(scatter& s, int j, int c, int ncomp) {
+  // Where a drained surface gives the pore pressure (zero), the pressure's
+  // term drops out and its column holds the surface's flux.
+  const int given_pressure = drained_interface_node(cm.kconec(j, s.iel)) ? 4 : 0;
   for (int i = 1; i <= ncomp; ++i) {
-    for (int k = 1; k <= ncomp; ++k) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
+    for (int k = 1; k <= ncomp; ++k)
+      if (k != given_pressure) s.add(i, c + k - 1, s.H(j, i, k) * s.f(j, k));
     if (s.on_side(1))
       for (int k = 1; k <= ncomp; ++k) s.sub(i, c + ncomp + k - 1, s.G(j, i, k) * s.f(j, k));
     if (s.on_side(2))
@@ -487,7 +574,10 @@ void assemble_into(row_patch& patch, int idom, int kc, int kcc, int iel, int nod
     add_incident_terms(s, vnel, ui, ti, cm.icon(kc) == campo_libre_e);
   for_element_nodes(iel, [&](int j, int c) {
     s.j = j;
-    add_case_terms(s, j, c);
+    if (mixed_node(cm.kconec(j, iel)))
+      mixed_node_terms(s, j, c);
+    else
+      add_case_terms(s, j, c);
   });
 }
 

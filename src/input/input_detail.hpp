@@ -76,6 +76,10 @@ void check_contour_media();
 // The contours the domains list, each once, in the order the numbering
 // visits them: a node takes the block of the first of them that holds it.
 std::vector<int> numbering_contour_order();
+// The table of mixed nodes (cm.mixto and its companions), from the
+// contours that hold every node and the contour that numbered it; called
+// by the numbering once the ground nodes have their columns.
+void mark_mixed_nodes(const std::vector<int>& order);
 // Whether contour type icon fits the media (ktdom) of its side-1 and
 // side-2 domains; side2 is 0 for a contour listed by one domain only.
 bool contour_media_fit(int icon, int side1, int side2);

@@ -77,7 +77,8 @@ node_block block_of_contour(int c) {
 }
 
 void number_ground_nodes(int& q) {
-  for (int c : input_detail::numbering_contour_order()) {
+  const std::vector<int> order = input_detail::numbering_contour_order();
+  for (int c : order) {
     const node_block blk = block_of_contour(c);
     for (int e = cm.nei(c); e <= cm.nef(c); ++e)
       for (int j = 1; j <= cm.nconec(e); ++j) {
@@ -89,6 +90,7 @@ void number_ground_nodes(int& q) {
         q += blk.au;
       }
   }
+  input_detail::mark_mixed_nodes(order);
 }
 
 // Soil tractions (columns) and integral equations (rows) of the load-line

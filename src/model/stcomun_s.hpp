@@ -167,6 +167,19 @@ struct stcomun_s {
   arr1<int> icolumf;
   arr1<int> ifilaf, kcolumed, ifilaed;
   arr2<int> icolumb, ifilab;  // (nedif, nmaxfe)
+  // Nodes shared by boundaries of one medium that give a component in
+  // different kinds (a foundation's given displacement and a free
+  // surface's given traction at a rim node): mixto(n) = 1 (2 at a node of a
+  // poroelastic interface that a drained surface holds).  At such a node
+  // the displacement-like value of component k is known when any of its
+  // boundaries gives it, and the node's column of k then holds the
+  // traction-like value of the boundaries that give it; udado(k, n) says
+  // how the value is known (see model/node_values.hpp), eldado(k, n) and
+  // locdado(k, n) the element and local node whose prescribed value it is,
+  // and colcomp(k, n) the column of k counted from icolum(n).  All 0 at
+  // every other node.
+  arr1<int> mixto;
+  arr2<int> udado, eldado, locdado, colcomp;  // (4, nnmax)
 
   // ---- Contour type 10 ----
   int nnpri = 0, nnult = 0, nncc = 0;

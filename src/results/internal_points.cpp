@@ -52,6 +52,7 @@
 #include "media/incident_vertical.hpp"
 #include "media/media.hpp"
 #include "model/fio.hpp"
+#include "model/node_values.hpp"
 #include "model/stop.hpp"
 #include "results/results.hpp"
 #include "system/load_line_integrals.hpp"
@@ -145,12 +146,25 @@ void own_traction(const domain_work& w, int kc, int n, const double vn[3], cplx 
   }
 }
 
+// At a node shared by boundaries that give a component in different kinds,
+// the traction on the element's own boundary: the value it gives, where it
+// gives the traction (element e, local node a), else the node's unknown.
+void mixed_node_traction(int kc, int e, int a, cplx t[3]) {
+  for (int k = 1; k <= 3; ++k) {
+    const component_condition own = boundary_gives(kc, k);
+    if (own.what != gives::traction) continue;
+    t[k - 1] = own.value == given_value::prescribed ? cm.bc(4 * (a - 1) + k, e) : cplx{};
+  }
+}
+
 // Boundary displacement su and traction st of local node a of element e
 // (contour kc, unit normal vn at the node as seen from the domain) that
 // enter the representation in domain w.idom: scattered values when a wave
 // hits the domain.
-void node_values(const domain_work& w, int kc, int n, const double vn[3], cplx su[3], cplx st[3]) {
+void node_values(const domain_work& w, int kc, int e, int a, const double vn[3], cplx su[3], cplx st[3]) {
+  const int n = cm.kconec(a, e);
   own_traction(w, kc, n, vn, st);
+  if (mixed_node(n)) mixed_node_traction(kc, e, a, st);
   // The nodal results carry no displacement on a solid's joint with two
   // scalar fields; the joint's own unknowns hold it.
   const bool fields_joint = cm.ktdom(w.idom) == viscoelastico && scalar_fields_interface(kc);
@@ -182,7 +196,7 @@ void element_part(domain_work& w, int kc, int iori, int e, const double P[3], ve
     const int n = cm.kconec(a, e);
     if (cm.icolum(n) == 0) continue;
     const double vn[3] = {so * vnod[a - 1], so * vnod[9 + a - 1], so * vnod[18 + a - 1]};
-    node_values(w, kc, n, vn, su[a - 1], st[a - 1]);
+    node_values(w, kc, e, a, vn, su[a - 1], st[a - 1]);
   }
   const symmetry_planes planes = model_planes();
   for (int isim = 1; isim <= 4; ++isim) {

@@ -2,6 +2,7 @@
 // physical value depends on the type of the contour that carries the node.
 #include <algorithm>
 
+#include "model/node_values.hpp"
 #include "results/results.hpp"
 
 namespace zk {
@@ -99,8 +100,15 @@ class node_gatherer {
     const long i0 = cm.icolum(n);
     // A node without unknowns reads zeros, never entries of other blocks.
     auto s = [&](int k) { return i0 > 0 ? solution_entry(bmat_, i0 + k) : cplx{}; };
+    if (mixed_node(n)) {
+      mixed(ic, e, j, n, s);
+      return;
+    }
     const layout l = fixed_layout(t);
     for (int k = 0; k < l.n; ++k) slot_array(r_, l.s[k])(n) = s(k);
+    // A drained surface gives the pressure of this interface node (zero);
+    // the column holds the surface's flux.
+    if (t == interfaz_pp && drained_interface_node(n)) r_.tau(n) = 0.0;
     if (t == campo_libre_e) incident_displacement(ic, n);
     else if (t == contorno_e) by_codes(ic, e, j, n, 3, s);
     else if (t == contorno_a) water_boundary(ic, n, s);
@@ -125,6 +133,48 @@ class node_gatherer {
         slot_array(r_, disp[k - 1])(n) = b;
       }
     }
+  }
+
+  // A node shared by boundaries that give a component in different kinds
+  // (the rim of a foundation on single nodes): one displacement, the one
+  // given where a boundary gives it, and the traction of the boundaries
+  // that give the displacement (the node's unknown), or else the traction
+  // that the contour gathering the node gives.
+  template <class S>
+  void mixed(int ic, int e, int j, int n, S s) {
+    static constexpr slot disp[4] = {U1, U2, U3, TAU};
+    static constexpr slot trac[4] = {T1, T2, T3, UN};
+    const component_range r = components_of_medium(media_of_contour_type(cm.icon(ic)).first);
+    for (int k = r.first; k <= r.last; ++k) {
+      const cplx column = s(cm.colcomp(k, n));
+      const component_condition own = boundary_gives(ic, k);
+      if (cm.udado(k, n) == udado_incognita) {
+        slot_array(r_, disp[k - 1])(n) = column;
+        if (own.value == given_value::prescribed && cm.icon(ic) != contorno_a)
+          slot_array(r_, trac[k - 1])(n) = cm.bc(4 * (j - 1) + k, e);
+        continue;
+      }
+      slot_array(r_, trac[k - 1])(n) = column;
+      slot_array(r_, disp[k - 1])(n) = given_displacement(ic, e, j, n, k);
+    }
+  }
+
+  // The displacement-like value of component k given at mixed node n,
+  // reached through element e (local node j) of contour ic.
+  cplx given_displacement(int ic, int e, int j, int n, int k) {
+    const component_condition own = boundary_gives(ic, k);
+    if (own.what == gives::displacement && own.value == given_value::prescribed) return cm.bc(4 * (j - 1) + k, e);
+    switch (cm.udado(k, n)) {
+      case udado_prescrito: return cm.bc(4 * (cm.locdado(k, n) - 1) + k, cm.eldado(k, n));
+      case udado_incidente: return incident_component(ic, n, k);
+      default: return cplx{};
+    }
+  }
+
+  cplx incident_component(int ic, int n, int k) {
+    const int d = cm.jdom(ic, 1);
+    if (d < 1 || d > ui_dom_.extent(2) || k > 3) return cplx{};
+    return ui_dom_(3 * (n - 1) + k, d);
   }
 
   // Water boundary: the one unknown is the pressure where the flux is given.

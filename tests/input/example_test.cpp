@@ -3,6 +3,8 @@
 // run as a whole program.
 #include <gtest/gtest.h>
 
+#include <complex>
+#include <cstdio>
 #include <vector>
 
 #include "input/input_helpers.hpp"
@@ -41,6 +43,44 @@ TEST(Example, WholeRunWithoutFrequenciesEndsNormally) {
   EXPECT_NE(r.out.find(" NUM.GRADOS DE LIBERTAD=  147\n MAPEO DEL SISTEMA DE ECUACIONES HECHO.\n NGDL=         147\n"),
             std::string::npos);
   EXPECT_EQ(test::read_file(dir + "/time.txt").substr(0, 20), " # NGDL=         147");
+}
+
+// The vertical impedance of fort.7 at the first frequency of a run of the
+// deck `text`.
+std::complex<double> first_impedance(const std::string& text, const std::string& name) {
+  const std::string dir = test::scratch_dir(name);
+  const test::run_result r = test::run_solver({}, dir, text);
+  EXPECT_EQ(r.status, 0) << r.err;
+  double a0 = 0, re = 0, im = 0;
+  std::sscanf(test::read_file(dir + "/fort.7").c_str(), "%lf %lf %lf", &a0, &re, &im);
+  return {re, im};
+}
+
+// The foundation (element 1, half-width b = 1) shares its rim nodes with
+// the free surface.  At a0 = 0.25 its stiffness is that of a rigid square
+// on a half-space, 4.7 G b / (1 - nu) = 6.27e8 statically (Pais & Kausel
+// 1988), within the error of one element a quarter (the run gave -6.6e7
+// before single rim nodes were assembled right), with a damping of the
+// order of its radiation and hysteretic parts (rho V_La A w + 2 xi K =
+// 2.1e8); and it is that of the same deck with double rim nodes (every rim
+// node of the surface a node of its own at the same point).
+TEST(Example, RigidSquareOnSingleRimNodesHasTheStiffnessOfASquareFooting) {
+  const std::complex<double> k = first_impedance(example(), "example_single");
+  const double g = 1e8, nu = 0.25, b = 1.0;
+  EXPECT_NEAR(k.real() / (4.7 * g * b / (1 - nu)), 1.0, 0.15) << k;
+  EXPECT_NEAR(k.imag() / 2.1e8, 1.0, 0.25) << k;
+
+  std::string doubled = replace_line(example(), 6, "54 54");
+  const char* copies[5] = {"50 1.0 0.0 0.0", "51 1.0 0.5 0.0", "52 1.0 1.0 0.0", "53 0.5 1.0 0.0", "54 0.0 1.0 0.0"};
+  std::string nodes = "49 3.0 3.0 0.0";
+  for (const char* c : copies) nodes += std::string("\n") + c;
+  doubled = replace_line(doubled, 55, nodes);
+  // Elements 2, 4 and 5 of the surface, now at lines 63, 65 and 66.
+  doubled = replace_line(doubled, 63, "2 9 50 4 5 12 19 18 52 51 11");
+  doubled = replace_line(doubled, 65, "4 9 54 53 52 24 31 30 29 22 23");
+  doubled = replace_line(doubled, 66, "5 9 52 18 19 26 33 32 31 24 25");
+  const std::complex<double> kd = first_impedance(doubled, "example_double");
+  EXPECT_LT(std::abs(k - kd), 1e-6 * std::abs(kd)) << k << " against " << kd;
 }
 
 TEST(Example, BadValueEndsTheWholeRunWithStatusOne) {

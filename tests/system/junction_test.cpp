@@ -225,6 +225,30 @@ TEST(JunctionRuns, BasinIsTheSameInAnyUnitOfLength) {
   for (double s : {1e-3, 1e3}) EXPECT_LT(std::abs(impedance(s) - one), 2e-6 * std::abs(one)) << "s = " << s;
 }
 
+// Single rim nodes shared by the interface (listed first) and the drained
+// surfaces: the same boundary results, scaled, with every length times
+// 1e3 or 1e-3 or the moduli and densities times 1e3.  The drained surface
+// gives the pore pressure of the rim, so the poroelastic interface's
+// pressure column holds the surface's flux there (before, the two values
+// shared it and the answer moved by 0.8% with the units).  The flux of the
+// basin's wall moves by up to 3e-9 of the largest displacement with
+// lengths times 1e3, with double rim nodes as much as with single ones.
+TEST(JunctionRuns, SingleRimNodesGiveOneAnswerInAnyUnits) {
+  for (int body : {6, 9}) {
+    auto nodes = [&](const units& u) {
+      body_beside_ring m(true);
+      m.as_two_domains(body, true, u);
+      for (test::node_t& q : m.mesh.nodes) q.x *= u.length, q.y *= u.length, q.z *= u.length;
+      return run_ring(m, "junction_single_units").nodes;
+    };
+    const auto ref = nodes(kUnitsOfOne);
+    for (const units& u : {units{1, 1, 1e3}, units{1, 1, 1e-3}, units{1e3, 1e3, 1}})
+      test::expect_same_after_scaling(ref, nodes(u), u.length, u.g, body == 9 ? 1e-8 : 1e-9,
+                                      "body " + std::to_string(body) + ", lengths x " + std::to_string(u.length) +
+                                          ", moduli x " + std::to_string(u.g));
+  }
+}
+
 // Double rim nodes of the basin both collocated at the rim: the water's
 // pressure-free row holds the bowl node's pore pressure at zero, and the
 // drained surface gives its own node's, so the two nodes' equations in the

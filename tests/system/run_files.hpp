@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <fstream>
@@ -168,6 +169,65 @@ inline std::vector<std::pair<int, int>> moves_named(const std::vector<std::strin
       moves.emplace_back(node, element);
   }
   return moves;
+}
+
+// The eight complex values of a boundary-node record: u1 u2 u3 t1 t2 t3
+// un tau.
+inline std::complex<double> record_value(const node_result& r, int c) {
+  if (c < 3) return r.u[static_cast<std::size_t>(c)];
+  if (c < 6) return r.t[static_cast<std::size_t>(c - 3)];
+  return c == 6 ? r.un : r.tau;
+}
+
+// Two runs of one model in other units (lengths times `length`, moduli
+// and densities times `modulus`) give the same boundary results after
+// scaling: in every column of the node file the values of `scaled` times
+// one factor, a product of powers of the two scales (the column's units),
+// are those of `ref` within `tol` of the largest value of that quantity
+// (the displacements u1 u2 u3 un, or the tractions t1 t2 t3 and the
+// pressure tau, where they share the column's units).  Columns that are
+// zero in both runs are passed over.
+inline void expect_same_after_scaling(const std::map<int, node_result>& ref, const std::map<int, node_result>& scaled,
+                                      double length, double modulus, double tol, const std::string& what) {
+  ASSERT_EQ(ref.size(), scaled.size()) << what;
+  ASSERT_FALSE(ref.empty()) << what;
+  const char* names[8] = {"u1", "u2", "u3", "t1", "t2", "t3", "un", "tau"};
+  double largest[8] = {}, scaled_largest[8] = {};
+  int at[8] = {};
+  std::complex<double> factor[8];
+  for (int c = 0; c < 8; ++c) {
+    for (const auto& [n, r] : ref)
+      if (std::abs(record_value(r, c)) > largest[c]) largest[c] = std::abs(record_value(r, c)), at[c] = n;
+    for (const auto& [n, r] : scaled) scaled_largest[c] = std::max(scaled_largest[c], std::abs(record_value(r, c)));
+    if (largest[c] == 0 && scaled_largest[c] == 0) continue;
+    ASSERT_GT(largest[c], 0) << what << ": " << names[c] << " is zero in one run only";
+    ASSERT_TRUE(scaled.count(at[c])) << what;
+    factor[c] = record_value(ref.at(at[c]), c) / record_value(scaled.at(at[c]), c);
+    // The factor of a column is its units: a product of powers of the scales.
+    bool units = false;
+    for (int a = -3; a <= 3; ++a)
+      for (int b = -1; b <= 1; ++b)
+        units = units || std::abs(factor[c] - std::pow(length, a) * std::pow(modulus, b)) <=
+                             1e-8 * std::pow(length, a) * std::pow(modulus, b);
+    EXPECT_TRUE(units) << what << ": " << names[c] << " scaled by " << factor[c];
+  }
+  const int group[8] = {0, 0, 0, 1, 1, 1, 0, 1};
+  for (int c = 0; c < 8; ++c) {
+    if (largest[c] == 0) continue;
+    double base = largest[c];
+    for (int o = 0; o < 8; ++o)
+      if (group[o] == group[c] && largest[o] > 0 && std::abs(factor[o] - factor[c]) <= 1e-6 * std::abs(factor[c]))
+        base = std::max(base, largest[o]);
+    double worst = 0;
+    int worst_node = 0;
+    for (const auto& [n, r] : ref) {
+      ASSERT_TRUE(scaled.count(n)) << what << ": node " << n;
+      const double d = std::abs(record_value(scaled.at(n), c) * factor[c] - record_value(r, c));
+      if (d > worst) worst = d, worst_node = n;
+    }
+    EXPECT_LE(worst, tol * base) << what << ": " << names[c] << " at node " << worst_node << " off by "
+                                 << worst / base << " of the largest of its quantity";
+  }
 }
 
 }  // namespace zk::test
