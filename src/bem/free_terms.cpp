@@ -56,9 +56,11 @@ void node_tangents(int nnod, const double* xe, const double* ye, const double* z
   }
 }
 
-// The faces around a vertex: unit outward normals and start tangents.
+// The faces around a vertex: unit outward normals and start tangents, and
+// the position of each in the order the faces were given.
 struct face_ring {
   std::vector<vec3> n, t;
+  std::vector<int> given;
 };
 
 face_ring copy_faces(int nf, const double* vnf, const double* tan) {
@@ -66,11 +68,70 @@ face_ring copy_faces(int nf, const double* vnf, const double* tan) {
   for (int k = 0; k < nf; ++k) {
     r.n.push_back({vnf[3 * k], vnf[3 * k + 1], vnf[3 * k + 2]});
     r.t.push_back({tan[3 * k], tan[3 * k + 1], tan[3 * k + 2]});
+    r.given.push_back(k + 1);
   }
   return r;
 }
 
 double working_tolerance(double tol) { return (tol >= 1e-12 && tol <= 1e-3) ? tol : 1e-6; }
+
+// Where no later face starts in the plane of a face, one whose start edge
+// leaves that plane by less than this (the sine of 5.7 degrees) follows
+// it.  That happens only where the faces around a node do not close: at
+// an open edge of the mesh (the outer edge of a truncated free surface,
+// the edge of a hole), or between copies of one point a hair apart.  Ground
+// that dips there, a cone of slope s about a flat foundation, an outer ring
+// tilted by 2%, a node raised by 1e-5 of the model's size, turns the next
+// face's start edge out of the plane by about the change of slope, while
+// the faces of a true edge of the boundary meet at tens of degrees.
+constexpr double kNearlyInPlane = 0.1;
+
+// The face to place after face k: among the later faces whose start edge
+// lies within `tol` of the plane of face k, the one whose start edge is
+// reached first turning counter-clockwise about n_k from t_k (the first on
+// a tie); -1 when there is none.
+int next_face(const face_ring& r, int k, double tol) {
+  const vec3 e1 = r.t[k];
+  const vec3 e2 = cross(r.n[k], r.t[k]);
+  int best = -1;
+  double best_phi = 0;
+  for (int j = k + 1; j < static_cast<int>(r.n.size()); ++j) {
+    if (std::fabs(dot(r.n[k], r.t[j])) > tol) continue;
+    double phi = std::atan2(dot(e2, r.t[j]), dot(e1, r.t[j]));
+    if (phi < 0) phi += kTwoPi;
+    if (best < 0 || phi < best_phi) {
+      best = j;
+      best_phi = phi;
+    }
+  }
+  return best;
+}
+
+// Orders the faces around the vertex: after face k comes the next face by
+// the coplanarity tolerance, or failing that by the wider band of a ground
+// that is not quite flat.  False, with the face that has no successor and
+// the later face whose start edge comes nearest to its plane, when some
+// face has none.
+bool order_faces(face_ring& r, double tol, face_order_failure& why) {
+  const double wtol = working_tolerance(tol);
+  const int nf = static_cast<int>(r.n.size());
+  for (int k = 0; k + 1 < nf; ++k) {
+    int best = next_face(r, k, wtol);
+    if (best < 0) best = next_face(r, k, kNearlyInPlane);
+    if (best < 0) {
+      why.face = r.given[k];
+      double nearest = 2.0;
+      for (int j = k + 1; j < nf; ++j)
+        if (std::fabs(dot(r.n[k], r.t[j])) < nearest) nearest = std::fabs(dot(r.n[k], r.t[j])), why.nearest = r.given[j];
+      why.angle = std::asin(std::min(nearest, 1.0));
+      return false;
+    }
+    std::swap(r.n[k + 1], r.n[best]);
+    std::swap(r.t[k + 1], r.t[best]);
+    std::swap(r.given[k + 1], r.given[best]);
+  }
+  return true;
+}
 
 [[noreturn]] void invalid_faces(int nf, const double* vnf, const double* tan) {
   std::vector<std::string> lines;
@@ -83,31 +144,12 @@ double working_tolerance(double tol) { return (tol >= 1e-12 && tol <= 1e-3) ? to
   stop_run(std::move(lines));
 }
 
-// Orders the faces around the vertex: after face k comes, among the later
-// faces whose start edge lies in the plane of face k, the one whose start
-// edge is reached first turning counter-clockwise about n_k from t_k.
-// Stops the run when some face has no such successor.
+// The faces in their order around the vertex; stops the run when some
+// face has no successor.
 face_ring ordered_faces(int nf, const double* vnf, const double* tan, double tol) {
   face_ring r = copy_faces(nf, vnf, tan);
-  const double wtol = working_tolerance(tol);
-  for (int k = 0; k + 1 < nf; ++k) {
-    const vec3 e1 = r.t[k];
-    const vec3 e2 = cross(r.n[k], r.t[k]);
-    int best = -1;
-    double best_phi = 0;
-    for (int j = k + 1; j < nf; ++j) {
-      if (std::fabs(dot(r.n[k], r.t[j])) > wtol) continue;
-      double phi = std::atan2(dot(e2, r.t[j]), dot(e1, r.t[j]));
-      if (phi < 0) phi += kTwoPi;
-      if (best < 0 || phi < best_phi) {
-        best = j;
-        best_phi = phi;
-      }
-    }
-    if (best < 0) invalid_faces(nf, vnf, tan);
-    std::swap(r.n[k + 1], r.n[best]);
-    std::swap(r.t[k + 1], r.t[best]);
-  }
+  face_order_failure why;
+  if (!order_faces(r, tol, why)) invalid_faces(nf, vnf, tan);
   return r;
 }
 
@@ -159,6 +201,11 @@ void vec_cont_elem(int nnod, const double* xe, const double* ye, const double* z
     tan1[i] = t1[i];
     tan2[i] = t2[i];
   }
+}
+
+bool faces_in_order(int nf, const double* vnf, const double* tan, double tol, face_order_failure& why) {
+  face_ring r = copy_faces(nf, vnf, tan);
+  return order_faces(r, tol, why);
 }
 
 void calc_tlibre_pot(int nf, const double* vnf, const double* tan, double tol, double& cpot) {
@@ -237,10 +284,10 @@ void add_free_term(int ktdom_d, cplx jota_d, double cpot, const fmat<cplx, 3, 3>
 
 }  // namespace
 
-void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<double, 1>& y,
-              const farray<double, 1>& z, const farray<int, 1>& nconec,
-              const farray<int, 2>& kconec, int ktdom_d, int nodo, int kloc, int nesim_d,
-              const farray<int, 3>& ke, int isd, symmetry_planes planes, elem_block& hel) {
+node_faces faces_of_node(const farray<double, 1>& x, const farray<double, 1>& y, const farray<double, 1>& z,
+                         const farray<int, 1>& nconec, const farray<int, 2>& kconec, int nodo, int nesim_d,
+                         const farray<int, 3>& ke, int isd, symmetry_planes planes) {
+  node_faces out;
   std::vector<face> faces;
   for (int k = 1; k <= nesim_d; ++k) {
     const int signed_e = ke(k, nodo, isd);
@@ -261,12 +308,11 @@ void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<
     vec_cont_elem(nnod, xe, ye, ze, local, vn.data(), ta.data(), tb.data());
     if (local == 9) {
       // The centre of a quadrilateral is a smooth point.
-      fmat<cplx, 3, 3> half;
-      for (int i = 1; i <= 3; ++i) half(i, i) = 0.5;
-      add_free_term(ktdom_d, jota_d, 0.5, half, kloc, hel);
-      return;
+      out.smooth = true;
+      return out;
     }
     faces.push_back(signed_e < 0 ? face{neg(vn), tb, ta} : face{vn, ta, tb});
+    out.element.push_back(e);
   }
 
   // Complete the fan with the mirror images of the faces in the planes of
@@ -274,30 +320,52 @@ void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<
   const int nf = static_cast<int>(faces.size());
   const bool on_y0 = planes.y0 && std::fabs(y(nodo)) < planes.tol;
   const bool on_x0 = planes.x0 && std::fabs(x(nodo)) < planes.tol;
+  const int images = (on_y0 ? 2 : 1) * (on_x0 ? 2 : 1);
+  out.planes = on_y0 && on_x0 ? "sym3" : on_y0 ? "sym1" : on_x0 ? "sym2" : "";
+  if (images * nf > kMaxFaces) {
+    out.too_many = true;
+    return out;
+  }
   if (on_y0 && !on_x0) {
-    if (2 * nf > kMaxFaces) too_many_faces(nodo, "sym1");
     for (int k = 0; k < nf; ++k) faces.push_back(mirror_y(faces[k]));
   } else if (on_x0 && !on_y0) {
-    if (2 * nf > kMaxFaces) too_many_faces(nodo, "sym2");
     for (int k = 0; k < nf; ++k) faces.push_back(mirror_x(faces[k]));
   } else if (on_x0 && on_y0) {
-    if (4 * nf > kMaxFaces) too_many_faces(nodo, "sym3");
     for (int k = 0; k < nf; ++k) faces.push_back(mirror_y(faces[k]));
     for (int k = 0; k < nf; ++k) faces.push_back(mirror_xy(faces[k]));
     for (int k = 0; k < nf; ++k) faces.push_back(mirror_x(faces[k]));
   }
+  for (int m = 1; m < images; ++m)
+    for (int k = 0; k < nf; ++k) out.element.push_back(out.element[static_cast<std::size_t>(k)]);
 
   const int nall = static_cast<int>(faces.size());
-  std::vector<double> normals(3 * nall), tangents(3 * nall);
+  out.normals.resize(3 * nall);
+  out.tangents.resize(3 * nall);
   for (int k = 0; k < nall; ++k)
     for (int i = 0; i < 3; ++i) {
-      normals[3 * k + i] = faces[k].n[i];
-      tangents[3 * k + i] = faces[k].a[i];
+      out.normals[3 * k + i] = faces[k].n[i];
+      out.tangents[3 * k + i] = faces[k].a[i];
     }
+  return out;
+}
+
+void tlibredp(cplx xnu_d, cplx jota_d, const farray<double, 1>& x, const farray<double, 1>& y,
+              const farray<double, 1>& z, const farray<int, 1>& nconec,
+              const farray<int, 2>& kconec, int ktdom_d, int nodo, int kloc, int nesim_d,
+              const farray<int, 3>& ke, int isd, symmetry_planes planes, elem_block& hel) {
+  const node_faces f = faces_of_node(x, y, z, nconec, kconec, nodo, nesim_d, ke, isd, planes);
+  if (f.smooth) {
+    fmat<cplx, 3, 3> half;
+    for (int i = 1; i <= 3; ++i) half(i, i) = 0.5;
+    add_free_term(ktdom_d, jota_d, 0.5, half, kloc, hel);
+    return;
+  }
+  if (f.too_many) too_many_faces(nodo, f.planes);
+  const int nall = f.count();
   double cpot = 0;
   fmat<cplx, 3, 3> cela;
-  calc_tlibre_pot(nall, normals.data(), tangents.data(), 1e-6, cpot);
-  calc_tlibre_ela(nall, normals.data(), tangents.data(), 1e-6, xnu_d, cela);
+  calc_tlibre_pot(nall, f.normals.data(), f.tangents.data(), 1e-6, cpot);
+  calc_tlibre_ela(nall, f.normals.data(), f.tangents.data(), 1e-6, xnu_d, cela);
   add_free_term(ktdom_d, jota_d, cpot, cela, kloc, hel);
 }
 

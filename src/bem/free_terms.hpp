@@ -10,6 +10,8 @@
 // element (a moved collocation point) is smooth and gets one half.
 #pragma once
 
+#include <vector>
+
 #include "bem/kernel_dispatch.hpp"
 #include "bem/simetria.hpp"
 #include "model/farray.hpp"
@@ -30,9 +32,40 @@ void vec_cont_elem(int nnod, const double* xe, const double* ye, const double* z
 // Faces that cannot be ordered around the vertex stop the run.
 void calc_tlibre_pot(int nf, const double* vnf, const double* tan, double tol, double& cpot);
 
+// Why faces cannot be ordered around a vertex: the face (1-based, in the
+// order given) that no later face can follow, the later face whose start
+// edge comes nearest to its plane and the angle (radians) between them.
+struct face_order_failure {
+  int face = 0, nearest = 0;
+  double angle = 0;
+};
+// Whether the nf faces can be ordered around their vertex as the free
+// terms order them: after each face the one whose start edge lies in its
+// plane within tol (within a wider band of 0.1, the sine of 5.7 degrees,
+// where none lies within tol: the faces of an open edge of a ground that
+// is not quite flat); `why` says where not.
+bool faces_in_order(int nf, const double* vnf, const double* tan, double tol, face_order_failure& why);
+
 // Static elastic free-term matrix from the same face data.
 void calc_tlibre_ela(int nf, const double* vnf, const double* tan, double tol, cplx xnu_d,
                      fmat<cplx, 3, 3>& cela);
+
+// The faces that meet at boundary node `nodo`: the elements ke(1..nesim_d,
+// nodo, isd), and their mirror images when the node lies on a plane of
+// symmetry.  normals and tangents hold three values per face (unit outward
+// normal, start tangent), element the element of each face.  smooth: the
+// node is the centre of a quadrilateral (no faces are gathered);
+// too_many: more than 20 faces with the images (`planes` names the case).
+struct node_faces {
+  std::vector<double> normals, tangents;
+  std::vector<int> element;
+  bool smooth = false, too_many = false;
+  const char* planes = "";
+  int count() const { return static_cast<int>(element.size()); }
+};
+node_faces faces_of_node(const farray<double, 1>& x, const farray<double, 1>& y, const farray<double, 1>& z,
+                         const farray<int, 1>& nconec, const farray<int, 2>& kconec, int nodo, int nesim_d,
+                         const farray<int, 3>& ke, int isd, symmetry_planes planes);
 
 // Adds the free term of boundary node `nodo` into the block of local node
 // kloc of hel (entry (i, 4(kloc-1)+j)), from the elements ke(1..nesim_d,

@@ -13,6 +13,8 @@ void check_mesh();
 // Refuses a node shared by contours that give it different unknowns or
 // rows that are not its domains' own.
 void check_shared_nodes();
+// Refuses collocation nodes whose faces the free term cannot order.
+void check_free_term_faces();
 // Refuses nodes at one point whose equations coincide or depend on one
 // another (the system would be singular).
 void check_coincident_nodes();

@@ -84,6 +84,7 @@ int run_program(int argc, char** argv) {
   input_s();
   check_mesh();
   check_shared_nodes();
+  check_free_term_faces();
   check_coincident_nodes();
   fio::print("LECTURA DEL FICHERO DE ENTRADA HECHO.");
   fio::print("MAPEANDO SISTEMA DE ECUACIONES ...");

@@ -20,6 +20,11 @@
 //               that are not their own, with one line for each such node;
 //               the main program calls it after check_mesh, before
 //               the numbering.
+//  check_free_term_faces  stops the run (status 1) at every collocation
+//               node whose faces the free term cannot order around it (a
+//               face that no other follows within 5.7 degrees of its
+//               plane), naming the node, its faces and the angle; the main
+//               program calls it after check_shared_nodes.
 //  check_coincident_nodes  stops the run (status 1) at nodes at one point
 //               whose equations would leave the system singular: two that
 //               one domain collocates there with the same displacement-
@@ -38,6 +43,7 @@ void vector_datos();
 void computetransformationmatrix();
 void check_mesh();
 void check_shared_nodes();
+void check_free_term_faces();
 void check_coincident_nodes();
 void mapeonew_s();
 

@@ -10,9 +10,10 @@
 // breaks that: first degenerate and folded elements (the later rules
 // measure distances on the elements and need them sound), then, all in one
 // run, points on elements that do not hold them, thin layers, slits, sides
-// along a plane of symmetry but off it and water nodes just below the
-// water surface.  Copies of one point (within a millionth of the model's
-// size) are one point throughout.
+// along a plane of symmetry but off it and water nodes just below the water
+// surface.  Copies of one point (within a millionth of the model's size)
+// are one point throughout.  The faces around each collocation node are
+// judged after the shared nodes (check_free_term_faces).
 #include "input/mesh_check.hpp"
 
 #include <cstdio>

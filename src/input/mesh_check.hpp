@@ -9,7 +9,9 @@
 //                      (overlaps, non-conforming junctions, thin layers,
 //                      fine rows beside large elements, slits);
 //  mesh_planes.cpp     nodes and sides near the planes that close the
-//                      model: the planes of symmetry and the water surface.
+//                      model: the planes of symmetry and the water surface;
+//  mesh_free_terms.cpp the faces around every collocation node, ordered as
+//                      the free terms order them.
 #pragma once
 
 #include <array>
@@ -92,5 +94,8 @@ bool sides_near_planes(const topology& t);
 bool nodes_near_planes(const topology& t);
 bool elements_across_planes(const topology& t);
 bool shallow_water_nodes(const topology& t);
+// Nodes whose free term cannot order the faces that meet there (judged
+// once the nodes shared by contours are known to be sound).
+bool free_term_faces();
 
 }  // namespace zk::mesh_check

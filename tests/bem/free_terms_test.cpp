@@ -325,19 +325,54 @@ TEST(FreeTermFromFaces, OppositeNormalsRoundedBeyondMinusOneStayFinite) {
 // can read it.
 void stdout_to_stderr() { dup2(2, 1); }
 
-// Two faces of a right-angle edge whose second start edge leaves the first
-// face's plane by `tilt`.
-void tilted_edge(double tilt, double tol) {
-  const double n[6] = {0, 0, 1, -1, 0, 0};
-  const v3 t2 = unit({0, 1, tilt});
-  const double t[6] = {1, 0, 0, t2[0], t2[1], t2[2]};
-  double cpot;
-  calc_tlibre_pot(2, n, t, tol, cpot);
+// Three faces at a vertex: after the first, a face whose start edge leaves
+// its plane by 1e-5 at a quarter turn and one whose start edge lies in it
+// at a half turn.  The coplanarity tolerance decides which comes next, so
+// the free term tells which tolerance was used.
+fmat<cplx, 3, 3> three_faces(double tol) {
+  const v3 nc = unit({0.6, 0.0, 0.8}), tb = unit({0.0, 1.0, 1e-5});
+  const double n[9] = {0, 0, 1, 0, 0, 1, nc[0], nc[1], nc[2]};
+  const double t[9] = {1, 0, 0, tb[0], tb[1], tb[2], -1, 0, 0};
+  fmat<cplx, 3, 3> cela;
+  calc_tlibre_ela(3, n, t, tol, 0.25, cela);
+  return cela;
 }
 
 TEST(FreeTermFromFaces, ToleranceOutsideItsRangeFallsBackToOneMillionth) {
-  tilted_edge(1e-5, 1e-4);  // accepted
-  EXPECT_EXIT((stdout_to_stderr(), tilted_edge(1e-5, 1e-2)), testing::ExitedWithCode(1), "");
+  const fmat<cplx, 3, 3> loose = three_faces(1e-4), strict = three_faces(1e-6), out_of_range = three_faces(1e-2);
+  double apart = 0;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_EQ(out_of_range(i, j), strict(i, j));
+      apart = std::max(apart, std::abs(loose(i, j) - strict(i, j)));
+    }
+  EXPECT_GT(apart, 1e-3);
+}
+
+// Where no face starts in the plane of the last one placed (an open edge of
+// a ground that is not quite flat), a face whose start edge leaves it by
+// less than 0.1 (5.7 degrees) follows: a surface dipping by 2% across a
+// right-angle open edge has the free term of the flat one within the dip.
+TEST(FreeTermFromFaces, GroundNotQuiteFlatAtAnOpenEdgeIsOrdered) {
+  for (double dip : {1e-5, 1e-3, 0.02}) {
+    const v3 n2 = unit({0.0, -dip, 1.0}), t2 = unit({0.0, 1.0, dip});
+    const double n[6] = {0, 0, 1, n2[0], n2[1], n2[2]};
+    const double t[6] = {1, 0, 0, t2[0], t2[1], t2[2]};
+    double cpot;
+    calc_tlibre_pot(2, n, t, 1e-6, cpot);
+    EXPECT_NEAR(cpot, 0.5, dip) << "dip " << dip;
+    face_order_failure why;
+    EXPECT_TRUE(faces_in_order(2, n, t, 1e-6, why));
+  }
+  // A start edge 0.2 out of the plane cannot follow, whatever the tolerance.
+  const v3 t2 = unit({0.0, 1.0, 0.2});
+  const double n[6] = {0, 0, 1, 0, -0.2, 1};
+  const double t[6] = {1, 0, 0, t2[0], t2[1], t2[2]};
+  face_order_failure why;
+  EXPECT_FALSE(faces_in_order(2, n, t, 1e-4, why));
+  EXPECT_EQ(why.face, 1);
+  EXPECT_EQ(why.nearest, 2);
+  EXPECT_NEAR(why.angle, std::asin(0.2 / std::hypot(1.0, 0.2)), 1e-12);
 }
 
 TEST(FreeTermFromFaces, FacesThatCannotBeOrderedStopWithTheirListing) {

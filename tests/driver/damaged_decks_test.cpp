@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,43 +25,52 @@ long count_of(const std::string& text, const std::string& what) {
 
 // ------------------------------------------- a stop inside the parallel loop
 
-// Adds a 9-node element hanging below the surface from node `top`, its
-// sides along a and b: its edges leave the surface plane, so the faces at
-// `top` (four flat ones and this one) form no ring and the free term of the
-// node cannot be built.
-void hang_element(test::mesh_t& mesh, int top, const test::node_t& a, const test::node_t& b) {
-  const test::node_t p = mesh.nodes[static_cast<std::size_t>(top - 1)];
-  auto at = [&](double s, double t) { return mesh.add_node(p.x + s * a.x + t * b.x, p.y + s * a.y + t * b.y, p.z + s * a.z + t * b.z); };
-  const int m12 = at(0.5, 0), c2 = at(1, 0), m23 = at(1, 0.5), c3 = at(1, 1), m34 = at(0.5, 1), c4 = at(0, 1),
-            m41 = at(0, 0.5), centre = at(0.5, 0.5);
-  mesh.elements.push_back({top, m12, c2, m23, c3, m34, c4, m41, centre});
-  const int e = static_cast<int>(mesh.elements.size());
-  mesh.contour_ranges.push_back({e, e});
-}
-
-// A free surface of 16 elements, each a contour of its own so that the
-// threads work on many contours at once, with two hanging elements that
-// make the free terms of two interior nodes fail (on different threads).
+// Two fans of eleven 6-node triangles, each a contour of its own so that
+// the threads work on many contours at once, flat in z = 0 on the side
+// y >= 0 of the plane of symmetry y = 0, about the nodes (1, 0, 0) and
+// (4, 0, 0): with its mirror images each centre has 22 faces, more than
+// the free term takes, and the run stops there, inside the parallel loop,
+// on whichever thread reaches one of them first.
 std::string deck_with_two_bad_free_terms() {
-  test::mesh_t mesh = test::flat_square(2.0, 4);
-  const auto [first, last] = mesh.contour_ranges[0];
-  mesh.contour_ranges.clear();
-  for (int e = first; e <= last; ++e) mesh.contour_ranges.push_back({e, e});
-  auto grid_node = [](int i, int j) { return j * 9 + i + 1; };  // 9 x 9 nodes, spacing 0.25
-  hang_element(mesh, grid_node(4, 4), {0.25, 0.1, -0.3}, {-0.1, 0.25, -0.3});
-  hang_element(mesh, grid_node(2, 6), {0.2, -0.1, -0.3}, {0.1, 0.2, -0.3});
-  test::model_desc m;
-  m.a0 = {0.5};
-  m.media = test::solid_media(1.0, 0.25, 0.05, 1.0);
-  m.contour_types.assign(mesh.contour_ranges.size(), 22);
-  m.output_nodes = {1};
-  return test::model_input(mesh, m);
+  std::ostringstream nodes, elements;
+  nodes.precision(17);
+  int n = 0, e = 0;
+  auto node = [&](double x, double y) {
+    nodes << ++n << " " << x << " " << y << " 0\n";
+    return n;
+  };
+  for (double cx : {1.0, 4.0}) {
+    const int centre = node(cx, 0.0);
+    std::vector<int> rim, spoke;
+    for (int k = 0; k <= 11; ++k) {
+      const double a = M_PI * k / 11;
+      rim.push_back(node(cx + std::cos(a), k == 0 || k == 11 ? 0.0 : std::sin(a)));
+      spoke.push_back(node(cx + 0.5 * std::cos(a), k == 0 || k == 11 ? 0.0 : 0.5 * std::sin(a)));
+    }
+    for (int k = 0; k < 11; ++k) {
+      const double a = M_PI * (k + 0.5) / 11;
+      const int arc = node(cx + std::cos(a), std::sin(a));
+      // Corners: rim k, rim k + 1, centre; the normal points up.
+      elements << ++e << " 6 " << rim[k] << " " << rim[k + 1] << " " << centre << " " << arc << " "
+               << spoke[k + 1] << " " << spoke[k] << "\n";
+    }
+  }
+  std::ostringstream deck;
+  deck << "1 1 1.0\n0.5\n1 2\n1 0\n1 1.0 0.25 0.05 1.0 0\n" << n << " " << n << "\n" << nodes.str() << e << " " << e
+       << "\n" << elements.str() << e << " " << e << " " << e << "\n";
+  for (int c = 1; c <= e; ++c) deck << c << " 1 " << c << " " << c << "\n";
+  deck << "1 " << e;
+  for (int c = 1; c <= e; ++c) deck << " " << c;
+  deck << "\n";
+  for (int c = 1; c <= e; ++c) deck << c << " 22\n";
+  deck << "1 -1 1 1\n0 0 0 0\n0\n0\n0\n1\n1\n0\n";
+  return deck.str();
 }
 
 TEST(DamagedDeck, FreeTermFailingWhileOtherThreadsIntegrateEndsTheRunCleanly) {
   const std::string dir = test::scratch_dir("bad_free_term");
   std::ofstream(dir + "/model.dat") << deck_with_two_bad_free_terms();
-  const std::string error = " Error: normals/tangents configuration is not valid";
+  const std::string error = " Error: too many elements connected to a node (sym1)";
   for (int threads : {4, 8}) {
     for (int run = 1; run <= 20; ++run) {
       std::filesystem::remove(dir + "/model.dat.time.txt");
@@ -67,19 +78,18 @@ TEST(DamagedDeck, FreeTermFailingWhileOtherThreadsIntegrateEndsTheRunCleanly) {
       SCOPED_TRACE("threads " + std::to_string(threads) + " run " + std::to_string(run));
       ASSERT_EQ(r.status, 1) << r.err;  // a signal gives 128 + its number
       EXPECT_EQ(r.err, "");
-      // One failure is reported, whole: its five faces listed right before
-      // the error line, which ends the output.
+      // One failure is reported, whole: the node named right before the
+      // error line, which ends the output.
       const auto lines = test::lines_of(r.out);
-      ASSERT_GE(lines.size(), 16u);
+      ASSERT_GE(lines.size(), 2u);
       EXPECT_EQ(lines.back(), error);
       EXPECT_EQ(count_of(r.out, error), 1);
-      EXPECT_EQ(count_of(r.out, " LOCAL ELEMENT:"), 5);
-      for (int f = 1; f <= 5; ++f) {
-        const std::size_t k = lines.size() - 1 - 3 * (6 - static_cast<std::size_t>(f));
-        EXPECT_EQ(lines[k], " LOCAL ELEMENT:" + std::string(11, ' ') + std::to_string(f));
-        EXPECT_EQ(lines[k + 1].substr(0, 5), " N = ");
-        EXPECT_EQ(lines[k + 2].substr(0, 5), " T = ");
-      }
+      EXPECT_EQ(count_of(r.out, " In tlibredp, node "), 1);
+      const std::string& named = lines[lines.size() - 2];
+      EXPECT_TRUE(named.rfind(" In tlibredp, node ", 0) == 0 && named.size() > 2 &&
+                  named.substr(named.size() - 2) == " :" &&
+                  (named.find(" 1 :") != std::string::npos || named.find(" 37 :") != std::string::npos))
+          << named;
       // Progress lines stay whole; the assembly never completes, nothing
       // is solved or written.
       long progress = 0;

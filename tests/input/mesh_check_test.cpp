@@ -432,5 +432,101 @@ TEST(MeshCheck, AThinRowOfElementsAlongAPlaneRuns) {
   EXPECT_EQ(head_forces(false, "row_beside_longer", 2.5, 20.0).size(), 10u);  // elements up to 6.64 d
 }
 
+// Ground that is not quite flat where the faces around a node do not
+// close (the rim's copies, the open outer edge of the surface, the edge of
+// a hole) orders its faces as the flat ground does: the disk's free
+// surface as a cone z = -s (r - 1) about the flat disk, its outer ring
+// alone dipping by 0.1% and 2%, the surface's rim copies 1e-6 below the
+// disk's (1e-7 of the model), its outer corner node on y = 0 raised by
+// 1e-4, all within a part of the flat disk's impedance that follows the
+// change of the geometry; these used to stop in the assembly ("normals/
+// tangents configuration is not valid") but for the flattest cone.
+TEST(MeshCheck, GroundNotQuiteFlatRuns) {
+  const test::mesh_t disk = the_disk();
+  const cplx flat = test::vertical_impedance(disk, test::elastic_disk_run(), "not_flat_ref");
+  auto reshaped = [&](auto change) {
+    test::mesh_t m = disk;
+    for (test::node_t& q : m.nodes) change(q);
+    return m;
+  };
+  const auto rims = test::rim_pairs(disk);
+  test::mesh_t rim_below = disk;
+  for (const auto& [d, surface] : rims) rim_below.nodes[static_cast<std::size_t>(surface - 1)].z -= 1e-6;
+  test::mesh_t corner = disk;
+  std::size_t outer = 0;
+  for (std::size_t k = 0; k < corner.nodes.size(); ++k)
+    if (corner.nodes[k].y == 0.0 && corner.nodes[k].x > corner.nodes[outer].x) outer = k;
+  corner.nodes[outer].z += 1e-4;
+  const struct {
+    const char* name;
+    test::mesh_t mesh;
+    double within;
+  } cases[] = {
+      {"cone of slope 1e-4", reshaped([](test::node_t& q) { if (std::hypot(q.x, q.y) > 1) q.z = -1e-4 * (std::hypot(q.x, q.y) - 1); }), 5e-3},
+      {"cone of slope 1e-3", reshaped([](test::node_t& q) { if (std::hypot(q.x, q.y) > 1) q.z = -1e-3 * (std::hypot(q.x, q.y) - 1); }), 5e-3},
+      {"outer ring dipping 0.1%", reshaped([](test::node_t& q) { if (std::hypot(q.x, q.y) > 1.5) q.z = -1e-3 * (std::hypot(q.x, q.y) - 1.5); }), 5e-3},
+      {"outer ring dipping 2%", reshaped([](test::node_t& q) { if (std::hypot(q.x, q.y) > 1.5) q.z = -0.02 * (std::hypot(q.x, q.y) - 1.5); }), 1e-2},
+      {"rim copies 1e-6 below", rim_below, 1e-5},
+      {"outer corner raised by 1e-4", corner, 1e-4},
+  };
+  for (const auto& c : cases) {
+    const cplx k = test::vertical_impedance(c.mesh, test::elastic_disk_run(), "not_flat");
+    EXPECT_LT(std::abs(k - flat), c.within * std::abs(flat)) << c.name << ": " << k << " against " << flat;
+  }
+}
+
+// A pile whose head lies in a hole of the surface (4 across, the hole of
+// the pile's radius): the node of the hole's edge on the plane y = 0, 5e-7
+// above the surface, gives the head forces of the flat surface (it used to
+// stop the assembly: its face and its mirror image met at an open edge a
+// little out of each other's plane).
+TEST(MeshCheck, APileSurfaceWithAHoleEdgeNodeAHairOffRuns) {
+  auto head_forces = [](double lift, const std::string& name) {
+    test::ground_model g;
+    g.mesh = test::surface_ring(0.5, 2.0, 2, 2);
+    for (test::node_t& q : g.mesh.nodes)
+      if (std::fabs(q.x - 0.5) < 1e-12 && q.y == 0.0) q.z += lift;
+    g.alfa = test::impedance_signs(1);
+    const int t = test::first_line_node(g);
+    auto p = test::round_pile(t, t + 4, {0, 0, -4.0}, {0, 0, 0}, 1.0, 1000.0);
+    p.end_flags = {0, 1, 0, 0};
+    p.head_end = test::loaded_end({0.0, 0.0, 1.0, 0.0, 0.0});
+    g.deck.piles.push_back(p);
+    const std::string dir = test::scratch_dir(name);
+    std::ofstream(dir + "/model.dat") << test::ground_input(g);
+    const auto r = test::run_solver({"-f", "model.dat"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    const auto lines = test::numbers_of_lines(dir + "/model.dat.imp.txt");
+    return lines.empty() ? std::vector<double>{} : std::vector<double>(lines[0].begin() + 10, lines[0].end());
+  };
+  const std::vector<double> flat = head_forces(0.0, "hole_flat"), lifted = head_forces(5e-7, "hole_lifted");
+  ASSERT_EQ(flat.size(), 10u);
+  ASSERT_EQ(lifted.size(), 10u);
+  double largest = 0;
+  for (double v : flat) largest = std::max(largest, std::fabs(v));
+  for (std::size_t k = 0; k < flat.size(); ++k) EXPECT_NEAR(lifted[k], flat[k], 1e-5 * largest) << "value " << k;
+}
+
+// Faces folded across a gap: a flat element and a vertical one that touch
+// at one node, with no side in common, turn at 90 degrees there; no face
+// can follow the flat one, and the run stops after reading naming the
+// node, its faces and the angle (it used to stop in the assembly naming no
+// node).
+TEST(MeshCheck, FacesFoldedAcrossAGapAreRefused) {
+  const std::string deck =
+      "1 1 1.0\n0.5\n1 2\n1 0\n1 1.0 0.25 0.05 1.0 0\n17 17\n"
+      "1 0 0 0\n2 0.5 0 0\n3 1 0 0\n4 1 0.5 0\n5 1 1 0\n6 0.5 1 0\n7 0 1 0\n8 0 0.5 0\n9 0.5 0.5 0\n"
+      "10 1.5 0 0\n11 2 0 0\n12 2 0 -0.5\n13 2 0 -1\n14 1.5 0 -1\n15 1 0 -1\n16 1 0 -0.5\n17 1.5 0 -0.5\n"
+      "2 2\n1 9 1 2 3 4 5 6 7 8 9\n2 9 3 16 15 14 13 12 11 10 17\n2 2 2\n1 1 1 1\n2 1 2 2\n1 2 1 2\n"
+      "1 22\n2 12\n2 0 (0,0)\n2 0 (0,0)\n2 0 (1,0)\n0 0 0 0\n0 0 0 0\n0\n0\n0\n0\n0\n";
+  const auto I = test::free_int;
+  test::expect_refused_input(
+      deck, "folded_faces",
+      " ERROR EN FICHERO DE ENTRADA, CARAS SIN ORDEN EN UN NODO: NODO =" + I(3) + " DOMINIO =" + I(1) +
+          " ELEMENTOS =" + I(1) + I(2) + " NINGUNA CARA SIGUE AL ELEMENTO =" + I(1) +
+          " LA MAS CERCANA, DEL ELEMENTO =" + I(2) +
+          " A   90.000000000000000      GRADOS DE SU PLANO: CORRIJA LA POSICION DE LOS NODOS DE ESTOS ELEMENTOS");
+}
+
 }  // namespace
 }  // namespace zk
