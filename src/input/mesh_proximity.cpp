@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "bem/distance.hpp"
@@ -113,49 +112,98 @@ int nearest_node(int e, const double p[3]) {
   return best;
 }
 
-// The elements of a domain filed in cubic cells by their boxes, each box
-// widened by the distance within which the element judges points.
-class element_cells {
+// The elements of a domain in a tree of boxes, each element's box widened
+// by the distance within which the element judges points: a query visits
+// only the branches whose box comes within its reach of the point, so its
+// cost follows the number of elements near the point, whatever the spread
+// of element sizes (a graded mesh holds elements from a thousandth of the
+// model's size to a third of it).
+class element_tree {
  public:
-  element_cells(const topology& t, const std::vector<int>& elements, double reach_fraction) {
-    std::vector<double> sizes;
-    for (int e : elements) sizes.push_back(t.elements[static_cast<std::size_t>(e)].size);
-    if (sizes.empty()) return;
-    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-    cell_ = std::max(sizes[sizes.size() / 2], position_tol());
+  element_tree(const topology& t, const std::vector<int>& elements, double reach_fraction) {
     for (int e : elements) {
       const mesh_element& m = t.elements[static_cast<std::size_t>(e)];
       const double reach = reach_fraction * m.size + position_tol();
-      for_each_cell(m.lo, m.hi, reach, [&](std::int64_t key) { cells_[key].push_back(e); });
+      leaf l;
+      l.element = e;
+      for (int q = 0; q < 3; ++q) l.lo[q] = m.lo[q] - reach, l.hi[q] = m.hi[q] + reach;
+      leaves_.push_back(l);
     }
+    if (!leaves_.empty()) build(0, leaves_.size());
   }
-  // The elements filed in the cells within `reach` of p, each once.
+  // The elements whose widened box comes within `reach` of p, ascending.
   std::vector<int> near(const double p[3], double reach) const {
     std::vector<int> out;
-    if (cell_ == 0.0) return out;
-    for_each_cell(p, p, reach, [&](std::int64_t key) {
-      const auto it = cells_.find(key);
-      if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-    });
+    if (!nodes_.empty()) collect(0, p, reach, out);
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
   }
 
  private:
-  double cell_ = 0.0;
-  std::unordered_map<std::int64_t, std::vector<int>> cells_;
+  struct leaf {
+    int element = 0;
+    double lo[3] = {}, hi[3] = {};
+  };
+  struct branch {
+    double lo[3] = {}, hi[3] = {};
+    std::size_t first = 0, count = 0;  // the leaves of a branch without children
+    int left = -1, right = -1;
+  };
+  static constexpr std::size_t kLeafSize = 4;
+  std::vector<leaf> leaves_;
+  std::vector<branch> nodes_;
 
-  template <class F>
-  void for_each_cell(const double lo[3], const double hi[3], double reach, F&& f) const {
-    std::int64_t a[3], b[3];
-    for (int q = 0; q < 3; ++q) {
-      a[q] = static_cast<std::int64_t>(std::floor((lo[q] - reach) / cell_));
-      b[q] = static_cast<std::int64_t>(std::floor((hi[q] + reach) / cell_));
+  // Splits the leaves [first, first + count) at the median of their box
+  // centres along the longest side of the box that holds the centres.
+  int build(std::size_t first, std::size_t count) {
+    const int at = static_cast<int>(nodes_.size());
+    nodes_.emplace_back();
+    branch b;
+    double clo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, chi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int q = 0; q < 3; ++q) b.lo[q] = HUGE_VAL, b.hi[q] = -HUGE_VAL;
+    for (std::size_t k = first; k < first + count; ++k)
+      for (int q = 0; q < 3; ++q) {
+        const leaf& l = leaves_[k];
+        b.lo[q] = std::fmin(b.lo[q], l.lo[q]), b.hi[q] = std::fmax(b.hi[q], l.hi[q]);
+        const double c = 0.5 * (l.lo[q] + l.hi[q]);
+        clo[q] = std::fmin(clo[q], c), chi[q] = std::fmax(chi[q], c);
+      }
+    if (count <= kLeafSize) {
+      b.first = first, b.count = count;
+      nodes_[static_cast<std::size_t>(at)] = b;
+      return at;
     }
-    for (std::int64_t i = a[0]; i <= b[0]; ++i)
-      for (std::int64_t j = a[1]; j <= b[1]; ++j)
-        for (std::int64_t k = a[2]; k <= b[2]; ++k) f((i * 73856093) ^ (j * 19349663) ^ (k * 83492791));
+    int axis = 0;
+    for (int q = 1; q < 3; ++q)
+      if (chi[q] - clo[q] > chi[axis] - clo[axis]) axis = q;
+    const std::size_t half = count / 2;
+    std::nth_element(leaves_.begin() + static_cast<std::ptrdiff_t>(first),
+                     leaves_.begin() + static_cast<std::ptrdiff_t>(first + half),
+                     leaves_.begin() + static_cast<std::ptrdiff_t>(first + count), [axis](const leaf& a, const leaf& c) {
+                       return a.lo[axis] + a.hi[axis] < c.lo[axis] + c.hi[axis];
+                     });
+    b.left = build(first, half);
+    b.right = build(first + half, count - half);
+    nodes_[static_cast<std::size_t>(at)] = b;
+    return at;
+  }
+
+  static bool within(const double lo[3], const double hi[3], const double p[3], double reach) {
+    for (int q = 0; q < 3; ++q)
+      if (p[q] < lo[q] - reach || p[q] > hi[q] + reach) return false;
+    return true;
+  }
+
+  void collect(int at, const double p[3], double reach, std::vector<int>& out) const {
+    const branch& b = nodes_[static_cast<std::size_t>(at)];
+    if (!within(b.lo, b.hi, p, reach)) return;
+    if (b.left < 0) {
+      for (std::size_t k = b.first; k < b.first + b.count; ++k)
+        if (within(leaves_[k].lo, leaves_[k].hi, p, reach)) out.push_back(leaves_[k].element);
+      return;
+    }
+    collect(b.left, p, reach, out);
+    collect(b.right, p, reach, out);
   }
 };
 
@@ -175,7 +223,7 @@ class proximity_search {
     for (int d = 1; d <= cm.ndom; ++d) {
       d_ = d;
       const std::vector<int>& elements = t_.domain_elements[static_cast<std::size_t>(d)];
-      const element_cells cells(t_, elements, std::max(limits().layer, limits().slit));
+      const element_tree cells(t_, elements, std::max(limits().layer, limits().slit));
       std::map<int, std::vector<int>> holders;  // point -> elements of the domain holding it
       for (int e : elements)
         for (int k = 1; k <= cm.nconec(e); ++k) {
@@ -202,7 +250,7 @@ class proximity_search {
   // not hold it; the first fault found is named.  Only a node on an open
   // side can be the edge of a slit: the others are judged within a layer's
   // reach only.
-  void check_node_point(const element_cells& cells, int p, const std::vector<int>& holders) {
+  void check_node_point(const element_tree& cells, int p, const std::vector<int>& holders) {
     const int a = holders.front();
     double own_size = 0;
     for (int h : holders) own_size = std::max(own_size, element(h).size);
@@ -276,7 +324,7 @@ class proximity_search {
 
   // Element a's centre lies on another element b of the domain: the two
   // are one surface twice, or overlap.
-  void check_centre(const element_cells& cells, int a) {
+  void check_centre(const element_tree& cells, int a) {
     double x[3], n[3];
     centre_of(element(a), x, n);
     for (int b : cells.near(x, position_tol())) {
