@@ -32,9 +32,6 @@ namespace {
 // Size of a complex number in these ratios: |re| + |im|.
 inline double cabs1(cplx z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
-// At most this many pivots are measured against their terms.
-constexpr int kPivotsExamined = 8;
-
 }  // namespace
 
 // The factors hold L below the diagonal (its unit diagonal not stored)
@@ -65,22 +62,22 @@ weak_pivot weakest_pivot(const cplx* lu, int n, int lda, double below) {
   // Partial pivoting takes the largest entry of the column (in |re| +
   // |im|) for pivot, which keeps |l_km| <= 2 in these sizes: the terms of
   // u_kk are at most twice column k of U, and a pivot whose ratio is below
-  // `below` has a share below 2 `below`.  Only pivots with a share below
-  // 4 `below` are measured, at most kPivotsExamined of them, the smallest
-  // share first.
+  // `below` has a share below 2 `below`.  Every pivot with a share below
+  // 4 `below` is measured (a row of L and a column of U each), so that no
+  // pivot of rounding hides behind harmless ones with smaller shares.
   const std::vector<double> share = pivot_shares(lu, n, lda);
   std::vector<int> candidates;
   for (int k = 0; k < n; ++k)
     if (share[static_cast<std::size_t>(k)] < 4.0 * below) candidates.push_back(k);
-  const auto examined = static_cast<std::ptrdiff_t>(std::min<std::size_t>(candidates.size(), kPivotsExamined));
-  std::partial_sort(candidates.begin(), candidates.begin() + examined, candidates.end(),
-                    [&](int p, int q) { return share[static_cast<std::size_t>(p)] < share[static_cast<std::size_t>(q)]; });
+  std::vector<double> ratio(candidates.size());
+  const auto count = static_cast<std::ptrdiff_t>(candidates.size());
+#pragma omp parallel for schedule(dynamic, 1)
+  for (std::ptrdiff_t c = 0; c < count; ++c)
+    ratio[static_cast<std::size_t>(c)] = relative_pivot(lu, lda, candidates[static_cast<std::size_t>(c)]);
+  // The smallest ratio, the earliest pivot on a tie.
   weak_pivot weakest;
-  for (std::ptrdiff_t c = 0; c < examined; ++c) {
-    const int k = candidates[static_cast<std::size_t>(c)];
-    const double ratio = relative_pivot(lu, lda, k);
-    if (ratio < weakest.ratio) weakest = {k + 1, ratio};
-  }
+  for (std::size_t c = 0; c < candidates.size(); ++c)
+    if (ratio[c] < weakest.ratio) weakest = {candidates[c] + 1, ratio[c]};
   return weakest;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -146,6 +147,34 @@ TEST(ResolDp, RelativePivotDoesNotDependOnUnits) {
     resol_dp(scaled, b, 40, 40, 1, 40);
     EXPECT_TRUE(std::isfinite(std::abs(b(40, 1))));
   }
+}
+
+// Twelve harmless pivots whose shares of their columns are far smaller
+// than that of a pivot of rounding: an upper-triangular block with 1 on
+// its diagonal and 1e20 above it (no multiplier forms those pivots, whose
+// ratio is 1), then a block whose last row combines the others.  Every
+// candidate is measured, so the pivot of rounding behind them is found.
+TEST(ResolDp, PivotOfRoundingBehindManyHarmlessCandidatesIsFound) {
+  const int harmless = 13, rest = 17, n = harmless + rest;
+  const farray<cplx, 2> block = dependent_rows(rest, 0.0), top = random_matrix(harmless, rest, 21);
+  farray<cplx, 2> a;
+  a.allocate("a", n, n);
+  for (int j = 1; j <= harmless; ++j)
+    for (int i = 1; i <= j; ++i) a(i, j) = i == j ? 1.0 : 1e20;
+  for (int j = 1; j <= rest; ++j) {
+    for (int i = 1; i <= harmless; ++i) a(i, harmless + j) = top(i, j);
+    for (int i = 1; i <= rest; ++i) a(harmless + i, harmless + j) = block(i, j);
+  }
+  farray<cplx, 2> lu = copy_of(a);
+  std::vector<int> ipiv(static_cast<std::size_t>(n));
+  int info = -1;
+  zgetrf_(&n, &n, lu.data(), &n, ipiv.data(), &info);
+  ASSERT_EQ(info, 0);
+  const std::vector<double> share = pivot_shares(lu.data(), n, n);
+  EXPECT_EQ(std::count_if(share.begin(), share.begin() + harmless, [](double s) { return s < 1e-19; }), harmless - 1);
+  const weak_pivot weak = weakest_pivot(lu.data(), n, n, 1e-9);
+  EXPECT_LT(weak.ratio, 1e-14);
+  EXPECT_EQ(weak.column, n);
 }
 
 TEST(ResolDpDeath, ZeroPivotStopsWithTheIndex) {
