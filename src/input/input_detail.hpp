@@ -86,6 +86,10 @@ bool contour_media_fit(int icon, int side1, int side2);
 // The name of medium type ktdom in messages.
 const char* medium_name(int ktdom);
 
+// Stops the run when a frequency is zero and a water domain's boundary
+// gives or ties its pressure nowhere.
+void check_static_water();
+
 // Derived ground tables, built after the last record when a mesh exists.
 void build_nesim_ke();
 // Pairs (a, b), a < b, of mesh nodes at one point (same_position), ordered

@@ -76,6 +76,7 @@ void input_s() {
     build_closure_lists();
   }
   check_strata();
+  check_static_water();
   if (f && !from_stdin) std::fclose(f);
 }
 

@@ -153,5 +153,35 @@ TEST(WaterBodyRuns, NestedWatersMovingTogether) {
   EXPECT_LT(worst_un, 0.015 * u);  // largest at the distorted elements of the cube corners
 }
 
+// A closed body of water at zero frequency: its motion enters its
+// equations as rho w^2 u_n, which vanishes, so with the normal motion of
+// its whole boundary given nothing fixes its pressure (its compressibility
+// would, statically) and the run used to end with a pressure of zero.  It
+// is refused after reading.  With the pressure given on its boundary the
+// same body runs at zero frequency: the pressure is uniform and the flux
+// zero.
+TEST(WaterBodyRuns, ClosedWaterAtZeroFrequencyNeedsAGivenPressure) {
+  const auto mesh = test::sphere_quarter(1.0, -3.0, 2);
+  test::model_desc m;
+  m.a0 = {0.5, 0.0};
+  m.media = test::water_media(1.5, 1.0, 0.0);
+  m.contour_types = {13};
+  m.contour_values = {{{1, 0.0}, {0, 0.0}, {0, 1.0}, {1, 0.0}}};  // normal displacement given
+  m.alfa = test::impedance_signs(1);
+  test::expect_refused(mesh, m, "water_static",
+                       " ERROR EN FICHERO DE ENTRADA, AGUA SIN PRESION DADA A FRECUENCIA CERO: DOMINIO =" +
+                           test::free_int(1) + " FRECUENCIA NO. =" + test::free_int(2) +
+                           " A0 = 0: SU PRESION QUEDA INDETERMINADA: DE LA PRESION EN ALGUN CONTORNO O USE A0 MAYOR"
+                           " QUE CERO");
+  m.a0 = {0.0};
+  m.contour_values = {{{0, 0.0}, {0, 0.0}, {0, 0.0}, {0, 2.0}}};  // pressure given
+  m.all_output_nodes = true;
+  const auto v = test::run_model(mesh, m, "water_static_pressure");
+  ASSERT_EQ(v.size(), mesh.nodes.size());
+  double worst = 0;
+  for (const auto& [n, r] : v) worst = std::max(worst, std::abs(r.un));
+  EXPECT_LT(worst, 1e-5 * 2.0);  // the mesh's error on a flux of pressure 2 over radius 1
+}
+
 }  // namespace
 }  // namespace zk
