@@ -116,6 +116,59 @@ double largest_span(const std::vector<std::array<double, 3>>& points) {
   return span > 0.0 && std::isfinite(span) ? span : 1.0;
 }
 
+namespace {
+
+// The node of the mesh's elements farthest from the median point of their
+// nodes: the one that sets the model's size when a coordinate is out of
+// scale.
+int farthest_node() {
+  std::vector<double> c[3];
+  for (int e = 1; e <= cm.ne; ++e)
+    for (int k = 1; k <= cm.nconec(e); ++k) {
+      const int n = cm.kconec(k, e);
+      c[0].push_back(cm.x(n)), c[1].push_back(cm.y(n)), c[2].push_back(cm.z(n));
+    }
+  double median[3];
+  for (int q = 0; q < 3; ++q) {
+    std::nth_element(c[q].begin(), c[q].begin() + static_cast<std::ptrdiff_t>(c[q].size() / 2), c[q].end());
+    median[q] = c[q][c[q].size() / 2];
+  }
+  int far = 0;
+  double most = -1;
+  for (int e = 1; e <= cm.ne; ++e)
+    for (int k = 1; k <= cm.nconec(e); ++k) {
+      const int n = cm.kconec(k, e);
+      const double d = std::hypot(cm.x(n) - median[0], cm.y(n) - median[1], cm.z(n) - median[2]);
+      if (d > most) most = d, far = n;
+    }
+  return far;
+}
+
+// Positions within a millionth of the model's size are one point: an
+// element smaller than that, whose nodes are distinct, is a point at the
+// model's scale, and every table built on positions would merge its nodes
+// (and all its neighbours').  A coordinate far out of scale (1e10 in a
+// model of 10) does that to the whole mesh: the node that sets the size is
+// named before any table is built.
+void check_scale() {
+  const double tol = position_tol();
+  for (int e = 1; e <= cm.ne; ++e) {
+    double xe[9], ye[9], ze[9];
+    element_coordinates(e, xe, ye, ze);
+    const double size = longest_corner_side(cm.nconec(e), xe, ye, ze);
+    if (!(size > 0.0 && size < tol)) continue;
+    const int n = farthest_node();
+    fio::line l;
+    l << "ERROR EN FICHERO DE ENTRADA, MODELO FUERA DE ESCALA: NODO =" << n << "X =" << cm.x(n) << "Y =" << cm.y(n)
+      << "Z =" << cm.z(n) << "TAMANO DEL MODELO =" << cm.model_size << "ELEMENTO =" << e << "DE TAMANO =" << size
+      << "MENOR QUE SU MILLONESIMA: CORRIJA LAS COORDENADAS DEL NODO";
+    fio::put_line(stdout, l.str());
+    stop_run();
+  }
+}
+
+}  // namespace
+
 void set_mesh_size() {
   std::vector<std::array<double, 3>> nodes;
   for (int e = 1; e <= cm.ne; ++e)
@@ -124,6 +177,7 @@ void set_mesh_size() {
       nodes.push_back({cm.x(n), cm.y(n), cm.z(n)});
     }
   cm.model_size = largest_span(nodes);
+  check_scale();
 }
 
 // Closure contours (type 10) are refused by the reader, so the closure node

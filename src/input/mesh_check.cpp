@@ -51,6 +51,11 @@ const thresholds& limits() {
       // elements' size: the disk was off by 1e-3 to 190% below 1e-4 of it
       // and within 1e-3 from 2e-4 to 5e-4 of it on.
       1e-3,
+      // Two nodes closer than this fraction of their elements' size are
+      // copies of one point moved apart (a rim copy raised by 1e-4 beside
+      // rim elements of 0.1 to 0.5), not a layer anyone means: making
+      // them coincide mends the mesh, which a finer mesh would not.
+      1e-3,
   };
   return t;
 }

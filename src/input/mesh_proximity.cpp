@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "bem/distance.hpp"
@@ -100,6 +101,19 @@ void outward_across_side(const mesh_element& m, int s, int k, double out[3]) {
   for (int q = 0; q < 3; ++q) out[q] *= len > 0 ? sign / len : 0.0;
 }
 
+// Whether an open side lies in a plane of symmetry of the model (every
+// node within the position tolerance of it): its mirror image closes it,
+// so it is no edge of a slit.
+bool side_on_plane(const side& sd) {
+  const symmetry_planes planes = model_planes();
+  bool on_x = planes.x0, on_y = planes.y0;
+  for (int n : sd.nodes) {
+    on_x = on_x && std::fabs(cm.x(n)) < planes.tol;
+    on_y = on_y && std::fabs(cm.y(n)) < planes.tol;
+  }
+  return on_x || on_y;
+}
+
 // The node of the element nearest to p.
 int nearest_node(int e, const double p[3]) {
   int best = cm.kconec(1, e);
@@ -112,26 +126,24 @@ int nearest_node(int e, const double p[3]) {
   return best;
 }
 
-// The elements of a domain in a tree of boxes, each element's box widened
-// by the distance within which the element judges points: a query visits
-// only the branches whose box comes within its reach of the point, so its
-// cost follows the number of elements near the point, whatever the spread
-// of element sizes (a graded mesh holds elements from a thousandth of the
-// model's size to a third of it).
-class element_tree {
+// Boxes in a tree: a query visits only the branches whose box comes within
+// its reach of the point, so its cost follows the number of boxes near the
+// point, whatever the spread of their sizes (a graded mesh holds elements
+// from a thousandth of the model's size to a third of it).
+class box_tree {
  public:
-  element_tree(const topology& t, const std::vector<int>& elements, double reach_fraction) {
-    for (int e : elements) {
-      const mesh_element& m = t.elements[static_cast<std::size_t>(e)];
-      const double reach = reach_fraction * m.size + position_tol();
-      leaf l;
-      l.element = e;
-      for (int q = 0; q < 3; ++q) l.lo[q] = m.lo[q] - reach, l.hi[q] = m.hi[q] + reach;
-      leaves_.push_back(l);
-    }
+  void add(int id, const double lo[3], const double hi[3]) {
+    leaf l;
+    l.id = id;
+    for (int q = 0; q < 3; ++q) l.lo[q] = lo[q], l.hi[q] = hi[q];
+    leaves_.push_back(l);
+  }
+  void build() {
+    nodes_.clear();
     if (!leaves_.empty()) build(0, leaves_.size());
   }
-  // The elements whose widened box comes within `reach` of p, ascending.
+  // The boxes that come within `reach` of p (in every coordinate), by
+  // ascending id.
   std::vector<int> near(const double p[3], double reach) const {
     std::vector<int> out;
     if (!nodes_.empty()) collect(0, p, reach, out);
@@ -141,7 +153,7 @@ class element_tree {
 
  private:
   struct leaf {
-    int element = 0;
+    int id = 0;
     double lo[3] = {}, hi[3] = {};
   };
   struct branch {
@@ -199,13 +211,28 @@ class element_tree {
     if (!within(b.lo, b.hi, p, reach)) return;
     if (b.left < 0) {
       for (std::size_t k = b.first; k < b.first + b.count; ++k)
-        if (within(leaves_[k].lo, leaves_[k].hi, p, reach)) out.push_back(leaves_[k].element);
+        if (within(leaves_[k].lo, leaves_[k].hi, p, reach)) out.push_back(leaves_[k].id);
       return;
     }
     collect(b.left, p, reach, out);
     collect(b.right, p, reach, out);
   }
 };
+
+// The elements of a domain by their boxes, each widened by the distance
+// within which the element judges points.
+box_tree element_tree(const topology& t, const std::vector<int>& elements, double reach_fraction) {
+  box_tree tree;
+  for (int e : elements) {
+    const mesh_element& m = t.elements[static_cast<std::size_t>(e)];
+    const double reach = reach_fraction * m.size + position_tol();
+    double lo[3], hi[3];
+    for (int q = 0; q < 3; ++q) lo[q] = m.lo[q] - reach, hi[q] = m.hi[q] + reach;
+    tree.add(e, lo, hi);
+  }
+  tree.build();
+  return tree;
+}
 
 // The thinnest place between two contours: a layer between parallel
 // surfaces, or a fine row of elements beside a large element of another
@@ -223,14 +250,16 @@ class proximity_search {
     for (int d = 1; d <= cm.ndom; ++d) {
       d_ = d;
       const std::vector<int>& elements = t_.domain_elements[static_cast<std::size_t>(d)];
-      const element_tree cells(t_, elements, std::max(limits().layer, limits().slit));
+      const box_tree cells = element_tree(t_, elements, std::max(limits().layer, limits().slit));
       std::map<int, std::vector<int>> holders;  // point -> elements of the domain holding it
       for (int e : elements)
         for (int k = 1; k <= cm.nconec(e); ++k) {
           auto& h = holders[t_.point[static_cast<std::size_t>(cm.kconec(k, e))]];
           if (h.empty() || h.back() != e) h.push_back(e);
         }
-      for (const auto& [p, h] : holders) check_node_point(cells, p, h);
+      const std::set<int> paired = near_coincident_pairs(holders);
+      for (const auto& [p, h] : holders)
+        if (paired.count(p) == 0) check_node_point(cells, p, h);
       for (int a : elements) check_centre(cells, a);
     }
     print_thin_places();
@@ -246,11 +275,56 @@ class proximity_search {
 
   const mesh_element& element(int e) const { return t_.elements[static_cast<std::size_t>(e)]; }
 
+  // The largest element of the domain that holds a point.
+  double size_at(const std::vector<int>& holders) const {
+    double size = 0;
+    for (int h : holders) size = std::max(size, element(h).size);
+    return size;
+  }
+
+  // Pairs of node points of the domain closer than a thousandth of their
+  // elements' size that no element holds both of: copies of one point
+  // moved apart (a rim copy raised by a hair), named together with what
+  // mends them.  Returns the points of such pairs, which the other rules
+  // then pass over.
+  std::set<int> near_coincident_pairs(const std::map<int, std::vector<int>>& holders) {
+    box_tree points;
+    for (const auto& [p, h] : holders) {
+      double x[3], lo[3], hi[3];
+      coordinates(p, x);
+      const double r = limits().pair * size_at(h);
+      for (int q = 0; q < 3; ++q) lo[q] = x[q] - r, hi[q] = x[q] + r;
+      points.add(p, lo, hi);
+    }
+    points.build();
+    std::set<int> paired;
+    for (const auto& [p, h] : holders) {
+      double x[3], y[3];
+      coordinates(p, x);
+      for (int q : points.near(x, 0.0)) {
+        if (q <= p) continue;
+        const std::vector<int>& hq = holders.at(q);
+        coordinates(q, y);
+        const double d = distance(x, y);
+        if (!(d < limits().pair * std::min(size_at(h), size_at(hq)))) continue;
+        if (std::any_of(h.begin(), h.end(), [&](int e) { return local_node(t_, e, q) >= 0; })) continue;
+        fio::line l = refusal("NODOS CASI COINCIDENTES: NODO =");
+        name_node(l, t_, p, h.front()) << "Y NODO =";
+        name_node(l, t_, q, hq.front()) << "A DISTANCIA =" << d
+                                        << "MENOS DEL " + percent(limits().pair) + " DE SUS ELEMENTOS: HAGALOS COINCIDIR";
+        print(l);
+        any_ = true;
+        paired.insert(p), paired.insert(q);
+      }
+    }
+    return paired;
+  }
+
   // Node point p of the domain against every element near it that does
   // not hold it; the first fault found is named.  Only a node on an open
   // side can be the edge of a slit: the others are judged within a layer's
   // reach only.
-  void check_node_point(const element_tree& cells, int p, const std::vector<int>& holders) {
+  void check_node_point(const box_tree& cells, int p, const std::vector<int>& holders) {
     const int a = holders.front();
     double own_size = 0;
     for (int h : holders) own_size = std::max(own_size, element(h).size);
@@ -271,7 +345,7 @@ class proximity_search {
       const double size = element(b).size;
       if (std::fabs(dot3(dir, q.n)) >= 0.5) {
         if (q.dist < limits().layer * size) near_element(p, a, b, q);
-      } else if (q.dist < limits().slit * std::max(size, own_size) && on_open_side(b, q) &&
+      } else if (q.dist < limits().slit * std::max(size, own_size) && !joined(b, holders) && on_open_side(b, q) &&
                  leaves_across_open_side(p, holders, dir)) {
         return slit(p, a, b, q);
       }
@@ -291,12 +365,25 @@ class proximity_search {
     return false;
   }
 
-  // Whether the nearest point lies on an open side of element b.
+  // Whether the nearest point lies on an open side of element b that no
+  // mirror image closes.
   bool on_open_side(int b, const nearest& q) const {
     const auto du = static_cast<std::size_t>(d_);
     for (int si : sides_at(element(b).nnod, q.xi, q.eta))
-      for (int os : t_.open_of_element[du][static_cast<std::size_t>(b)])
-        if (t_.open_sides[du][static_cast<std::size_t>(os)].index == si) return true;
+      for (int os : t_.open_of_element[du][static_cast<std::size_t>(b)]) {
+        const side& sd = t_.open_sides[du][static_cast<std::size_t>(os)];
+        if (sd.index == si && !side_on_plane(sd)) return true;
+      }
+    return false;
+  }
+
+  // Whether element b shares a point with an element that holds the node
+  // point: the two are joined through that neighbour, and no slit runs
+  // between them.
+  bool joined(int b, const std::vector<int>& holders) const {
+    for (int a : holders)
+      for (int k = 1; k <= cm.nconec(a); ++k)
+        if (local_node(t_, b, t_.point[static_cast<std::size_t>(cm.kconec(k, a))]) >= 0) return true;
     return false;
   }
 
@@ -311,7 +398,7 @@ class proximity_search {
       for (int os : t_.open_of_element[du][static_cast<std::size_t>(a)]) {
         const side& sd = t_.open_sides[du][static_cast<std::size_t>(os)];
         const std::array<int, 3> loc = side_nodes(m.nnod, sd.index);
-        if (std::find(loc.begin(), loc.end(), k) == loc.end()) continue;
+        if (side_on_plane(sd) || std::find(loc.begin(), loc.end(), k) == loc.end()) continue;
         double out[3], x[3], n[3], xi = 0, eta = 0;
         outward_across_side(m, sd.index, k, out);
         node_natural(m.nnod, k, xi, eta);
@@ -324,7 +411,7 @@ class proximity_search {
 
   // Element a's centre lies on another element b of the domain: the two
   // are one surface twice, or overlap.
-  void check_centre(const element_tree& cells, int a) {
+  void check_centre(const box_tree& cells, int a) {
     double x[3], n[3];
     centre_of(element(a), x, n);
     for (int b : cells.near(x, position_tol())) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -526,6 +527,88 @@ TEST(MeshCheck, FacesFoldedAcrossAGapAreRefused) {
           " ELEMENTOS =" + I(1) + I(2) + " NINGUNA CARA SIGUE AL ELEMENTO =" + I(1) +
           " LA MAS CERCANA, DEL ELEMENTO =" + I(2) +
           " A   90.000000000000000      GRADOS DE SU PLANO: CORRIJA LA POSICION DE LOS NODOS DE ESTOS ELEMENTOS");
+}
+
+// A coordinate far out of scale (node 1 at x = 1e10 in the disk, 10
+// across) makes every element smaller than the position tolerance, a
+// millionth of the model's size: the run stops after the element records
+// naming the node and its coordinates, not with too many elements at some
+// other node.
+TEST(MeshCheck, ACoordinateOutOfScaleIsNamedWithItsNode) {
+  test::mesh_t disk = the_disk();
+  disk.nodes[0].x = 1e10;
+  const std::string dir = test::scratch_dir("out_of_scale");
+  std::ofstream(dir + "/model.dat") << test::model_input(disk, test::elastic_disk_run());
+  const auto r = test::run_solver({"-f", "model.dat"}, dir);
+  EXPECT_EQ(r.status, 1);
+  const auto lines = test::lines_of(r.out);
+  ASSERT_FALSE(lines.empty());
+  const std::string& l = lines.back();
+  EXPECT_EQ(l.rfind(" ERROR EN FICHERO DE ENTRADA, MODELO FUERA DE ESCALA: NODO =" + test::free_int(1) + " X =", 0), 0u)
+      << l;
+  EXPECT_NE(l.find("10000000000.0"), std::string::npos) << l;
+  EXPECT_NE(l.find("MENOR QUE SU MILLONESIMA: CORRIJA LAS COORDENADAS DEL NODO"), std::string::npos) << l;
+  EXPECT_EQ(r.out.find("too many elements"), std::string::npos);
+}
+
+// The surface's rim copies raised by 1e-4 off the disk's (rim elements of
+// 0.1 to 0.5): each copy is named with its partner as a pair of nodes that
+// should coincide, the remedy that mends the mesh, and not as a thin layer
+// or a node near an element.
+TEST(MeshCheck, ARimCopyMovedAHairIsNamedWithItsPartner) {
+  const test::mesh_t disk = the_disk();
+  test::mesh_t raised = disk;
+  const auto pairs = test::rim_pairs(disk);
+  for (const auto& [d, surface] : pairs) raised.nodes[static_cast<std::size_t>(surface - 1)].z += 1e-4;
+  std::vector<std::string> lines;
+  const auto I = test::free_int;
+  for (const auto& [d, surface] : pairs)
+    lines.push_back(" ERROR EN FICHERO DE ENTRADA, NODOS CASI COINCIDENTES: NODO =" + I(d) + " CONTORNO =" + I(1) +
+                    " ICON =" + I(12) + " Y NODO =" + I(surface) + " CONTORNO =" + I(2) + " ICON =" + I(22) +
+                    " A DISTANCIA =   1.0000000000000000E-004 MENOS DEL 0.1% DE SUS ELEMENTOS: HAGALOS COINCIDIR");
+  test::expect_refused(raised, test::elastic_disk_run(), "rim_hair", lines);
+}
+
+// A square footing (2 x 2 elements a quarter, half-width 1) whose free
+// surface (elements of 3 and more) starts a slit of 0.05 away from it.
+// Each slit line names a rim element of the footing: not its centre
+// element, whose side on the plane of symmetry is open only because its
+// mirror image closes it (closing "the slit" there would collapse an
+// element), and not an element joined to the node through a neighbour.
+TEST(MeshCheck, SlitLinesNameOnlyTheEdgesAcrossTheSlit) {
+  const double w = 0.05;
+  const std::vector<double> footing = {0, 0.25, 0.5, 0.75, 1.0};
+  const std::vector<double> axis = {0, 0.25, 0.5, 0.75, 1.0 + w, 2.5 + w / 2, 4.0, 7.0, 10.0};
+  test::mesh_t mesh;
+  std::map<std::pair<int, int>, int> foot, ground;
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) foot[{i, j}] = mesh.add_node(footing[i], footing[j], 0.0);
+  mesh.add_grid(2, 2, [&](int i, int j) { return foot.at({i, j}); });
+  const int n = static_cast<int>(axis.size());
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      if (i >= 4 || j >= 4) ground[{i, j}] = mesh.add_node(axis[i], axis[j], 0.0);
+  const int first = static_cast<int>(mesh.elements.size()) + 1;
+  for (int bj = 0; bj < (n - 1) / 2; ++bj)
+    for (int bi = 0; bi < (n - 1) / 2; ++bi) {
+      if (bi < 2 && bj < 2) continue;
+      const int i = 2 * bi, j = 2 * bj;
+      auto id = [&](int a, int b) { return ground.at({a, b}); };
+      mesh.elements.push_back({id(i, j), id(i + 1, j), id(i + 2, j), id(i + 2, j + 1), id(i + 2, j + 2),
+                               id(i + 1, j + 2), id(i, j + 2), id(i, j + 1), id(i + 1, j + 1)});
+    }
+  mesh.contour_ranges.push_back({first, static_cast<int>(mesh.elements.size())});
+  const auto lines = lines_naming(test::refusal_lines(mesh, test::elastic_disk_run(), "slit_edges"), "RENDIJA");
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& l : lines) {
+    const int node = static_cast<int>(number_after(l, "NODO ="));
+    const int element = static_cast<int>(number_after(l, "DEL ELEMENTO ="));
+    if (node <= 25) {
+      EXPECT_GE(element, first) << l;  // a footing node faces the surface
+    } else {
+      EXPECT_TRUE(element == 2 || element == 3 || element == 4) << l;  // the footing's rim elements
+    }
+  }
 }
 
 }  // namespace

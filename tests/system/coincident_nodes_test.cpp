@@ -167,10 +167,11 @@ TEST(CoincidentNodes, EveryPairIsNamedWithItsMendInOneRun) {
 // disk has the stiffness of the coincident copies.  Farther apart each copy
 // would see the other's elements from just off their edge, where the
 // strongly singular traction kernel is not cancelled by its own side: the
-// stiffness fell by 14% to 50% with status 0.  Such copies are the two
-// edges of a slit, or overlap: refused, every node named with the width of
-// the slit or the element it lies on.  The decisions do not depend on the
-// units: the model in metres of a disk of radius 1000 takes the same.
+// stiffness fell by 14% to 50% with status 0.  Copies closer than a
+// thousandth of their elements' size are a pair to make coincide, each
+// pair named; farther apart they are the two edges of a slit, every node
+// named with the slit's width.  The decisions do not depend on the units:
+// the model in metres of a disk of radius 1000 takes the same.
 TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 4);
   const test::model_desc elastic = disk_run(elastic_medium(0.25), {12, 22}, {kAllGiven3}, 0.5);
@@ -180,36 +181,40 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
     EXPECT_LT(std::abs(k - coincident), 1e-5 * std::abs(coincident)) << "gap " << g << ": " << k << " against " << coincident;
   }
   const auto pairs = rim_pairs(mesh);
-  std::set<int> rim;
-  for (const auto& [disk, surface] : pairs) rim.insert(disk), rim.insert(surface);
-  for (double g : {1.1e-5, 1e-4, 1e-3, -1e-4}) {
+  std::set<int> rim, disk_rim;
+  for (const auto& [disk, surface] : pairs) rim.insert(disk), rim.insert(surface), disk_rim.insert(disk);
+  for (double g : {1.1e-5, 1e-4, -1e-4}) {
     SCOPED_TRACE(g);
-    const std::string head = g > 0 ? " ERROR EN FICHERO DE ENTRADA, RENDIJA: NODO =" : " ERROR EN FICHERO DE ENTRADA, NODO SOBRE UN ELEMENTO: NODO =";
+    const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS CASI COINCIDENTES: NODO =";
     std::set<int> named;
-    for (const std::string& l : test::refusal_lines(with_rim_gap(mesh, g), elastic, "gap_refused")) {
+    for (const std::string& l : test::refusal_lines(with_rim_gap(mesh, g), elastic, "gap_pair")) {
       ASSERT_EQ(l.substr(0, head.size()), head);
       named.insert(std::stoi(l.substr(head.size())));
-      if (g > 0) {
-        const std::size_t at = l.find("ANCHO =");
-        EXPECT_NEAR(std::stod(l.substr(at + 7)), g, 1e-3 * g) << l;
-      } else {
-        EXPECT_NE(l.find(": HAGA COINCIDIR LOS NODOS DE LA UNION"), std::string::npos) << l;
-      }
+      EXPECT_NE(l.find(": HAGALOS COINCIDIR"), std::string::npos) << l;
     }
-    EXPECT_EQ(named, rim);
+    EXPECT_EQ(named, disk_rim);
   }
+  const std::string slit = " ERROR EN FICHERO DE ENTRADA, RENDIJA: NODO =";
+  std::set<int> named;
+  for (const std::string& l : test::refusal_lines(with_rim_gap(mesh, 1e-3), elastic, "gap_slit")) {
+    ASSERT_EQ(l.substr(0, slit.size()), slit);
+    named.insert(std::stoi(l.substr(slit.size())));
+    EXPECT_NEAR(std::stod(l.substr(l.find("ANCHO =") + 7)), 1e-3, 1e-6) << l;
+  }
+  EXPECT_EQ(named, rim);
   // A drained disk nudged off its rim, its copies 2e-6 apart, is still the
   // model whose equations coincide at the rim.
   const test::model_desc drained = disk_run(poroelastic_medium(1.0), {11, 21}, {kAllGiven4}, 0.5);
   EXPECT_EQ(test::refusal_lines(with_rim_gap(mesh, 2e-6), drained, "gap_drained").size(), pairs.size() + 1);
   // In metres, a disk of radius 1000: a gap of 2 mm is one point, of 10 cm
-  // refused.
+  // a pair to make coincide, of 1 m a slit.
   test::mesh_t metres = mesh;
   for (test::node_t& q : metres.nodes) q.x *= 1e3, q.y *= 1e3, q.z *= 1e3;
   test::model_desc in_metres = elastic;
   in_metres.frre = 1e-3;
   vertical_impedance(with_rim_gap(metres, 2e-3), in_metres, "gap_metres");
-  EXPECT_EQ(test::refusal_lines(with_rim_gap(metres, 0.1), in_metres, "gap_metres_refused").size(), rim.size());
+  EXPECT_EQ(test::refusal_lines(with_rim_gap(metres, 0.1), in_metres, "gap_metres_pairs").size(), pairs.size());
+  EXPECT_EQ(test::refusal_lines(with_rim_gap(metres, 1.0), in_metres, "gap_metres_slit").size(), rim.size());
 }
 
 // Nodes close because the mesh is fine there are neighbours, not copies: a
