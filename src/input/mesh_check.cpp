@@ -51,11 +51,15 @@ const thresholds& limits() {
       // elements' size: the disk was off by 1e-3 to 190% below 1e-4 of it
       // and within 1e-3 from 2e-4 to 5e-4 of it on.
       1e-3,
-      // Two nodes closer than this fraction of their elements' size are
+      // Two nodes closer than this fraction of the spacing of the mesh at
+      // both (the least distance to another node of their elements) are
       // copies of one point moved apart (a rim copy raised by 1e-4 beside
-      // rim elements of 0.1 to 0.5), not a layer anyone means: making
-      // them coincide mends the mesh, which a finer mesh would not.
-      1e-3,
+      // nodes 0.05 to 0.25 apart), not a layer anyone means: making them
+      // coincide mends the mesh, which a finer mesh would not.  The
+      // spacing, not the elements' size, so that the nodes across a long
+      // thin element (0.003 by 5 in a mesh graded from a pile) are not
+      // taken for copies.
+      0.01,
   };
   return t;
 }

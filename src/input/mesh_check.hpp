@@ -29,7 +29,7 @@ struct thresholds {
   double slit;   // the width of a slit, against the larger element at it
   double water;  // the depth of a water node, against the size of its elements
   double plane;  // a node off a plane of symmetry, against the size of its elements
-  double pair;   // two nodes that are copies of one point moved apart, against their elements' size
+  double pair;   // two nodes that are copies of one point moved apart, against the mesh's spacing at them
 };
 const thresholds& limits();
 

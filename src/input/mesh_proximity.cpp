@@ -275,30 +275,44 @@ class proximity_search {
 
   const mesh_element& element(int e) const { return t_.elements[static_cast<std::size_t>(e)]; }
 
-  // The largest element of the domain that holds a point.
-  double size_at(const std::vector<int>& holders) const {
-    double size = 0;
-    for (int h : holders) size = std::max(size, element(h).size);
-    return size;
+  // The least distance from node point p to another point of the elements
+  // that hold it: the spacing of the mesh there, in its finest direction.
+  double spacing_at(int p, const std::vector<int>& holders) const {
+    double x[3], y[3], least = HUGE_VAL;
+    coordinates(p, x);
+    for (int e : holders)
+      for (int k = 1; k <= cm.nconec(e); ++k) {
+        const int q = t_.point[static_cast<std::size_t>(cm.kconec(k, e))];
+        if (q == p) continue;
+        coordinates(q, y);
+        least = std::fmin(least, distance(x, y));
+      }
+    return least;
   }
 
-  // Pairs of node points of the domain closer than a thousandth of their
-  // elements' size that no element holds both of: copies of one point
-  // moved apart (a rim copy raised by a hair), named together with what
-  // mends them.  Returns the points of such pairs, which the other rules
-  // then pass over.
+  // Pairs of node points of the domain on open edges of its surfaces,
+  // closer than a hundredth of the spacing of the mesh at both, that no
+  // element holds both of: copies of one point moved apart (the two edges
+  // of a junction, a rim whose copy was raised by a hair, which left both
+  // edges open), named together with what mends them.  The faces of a thin
+  // layer, whose nodes lie inside their surfaces, are judged as a layer.
+  // Returns the points of such pairs, which the other rules then pass
+  // over.
   std::set<int> near_coincident_pairs(const std::map<int, std::vector<int>>& holders) {
     box_tree points;
+    std::map<int, double> spacing;
     for (const auto& [p, h] : holders) {
+      if (!on_open_sides(p, h)) continue;
       double x[3], lo[3], hi[3];
       coordinates(p, x);
-      const double r = limits().pair * size_at(h);
+      const double r = limits().pair * (spacing[p] = spacing_at(p, h));
       for (int q = 0; q < 3; ++q) lo[q] = x[q] - r, hi[q] = x[q] + r;
       points.add(p, lo, hi);
     }
     points.build();
     std::set<int> paired;
     for (const auto& [p, h] : holders) {
+      if (spacing.count(p) == 0) continue;
       double x[3], y[3];
       coordinates(p, x);
       for (int q : points.near(x, 0.0)) {
@@ -306,12 +320,12 @@ class proximity_search {
         const std::vector<int>& hq = holders.at(q);
         coordinates(q, y);
         const double d = distance(x, y);
-        if (!(d < limits().pair * std::min(size_at(h), size_at(hq)))) continue;
+        if (!(d < limits().pair * std::min(spacing[p], spacing[q]))) continue;
         if (std::any_of(h.begin(), h.end(), [&](int e) { return local_node(t_, e, q) >= 0; })) continue;
         fio::line l = refusal("NODOS CASI COINCIDENTES: NODO =");
         name_node(l, t_, p, h.front()) << "Y NODO =";
         name_node(l, t_, q, hq.front()) << "A DISTANCIA =" << d
-                                        << "MENOS DEL " + percent(limits().pair) + " DE SUS ELEMENTOS: HAGALOS COINCIDIR";
+                                        << "MENOS DEL " + percent(limits().pair) + " DE LA SEPARACION DE SUS NODOS: HAGALOS COINCIDIR";
         print(l);
         any_ = true;
         paired.insert(p), paired.insert(q);

@@ -565,7 +565,7 @@ TEST(MeshCheck, ARimCopyMovedAHairIsNamedWithItsPartner) {
   for (const auto& [d, surface] : pairs)
     lines.push_back(" ERROR EN FICHERO DE ENTRADA, NODOS CASI COINCIDENTES: NODO =" + I(d) + " CONTORNO =" + I(1) +
                     " ICON =" + I(12) + " Y NODO =" + I(surface) + " CONTORNO =" + I(2) + " ICON =" + I(22) +
-                    " A DISTANCIA =   1.0000000000000000E-004 MENOS DEL 0.1% DE SUS ELEMENTOS: HAGALOS COINCIDIR");
+                    " A DISTANCIA =   1.0000000000000000E-004 MENOS DEL 1% DE LA SEPARACION DE SUS NODOS: HAGALOS COINCIDIR");
   test::expect_refused(raised, test::elastic_disk_run(), "rim_hair", lines);
 }
 

@@ -168,9 +168,9 @@ TEST(CoincidentNodes, EveryPairIsNamedWithItsMendInOneRun) {
 // would see the other's elements from just off their edge, where the
 // strongly singular traction kernel is not cancelled by its own side: the
 // stiffness fell by 14% to 50% with status 0.  Copies closer than a
-// thousandth of their elements' size are a pair to make coincide, each
-// pair named; farther apart they are the two edges of a slit, every node
-// named with the slit's width.  The decisions do not depend on the units:
+// hundredth of the spacing of the mesh at them (nodes 0.2 to 0.4 apart
+// here) are a pair to make coincide, each pair named; farther apart they
+// are the two edges of a slit, every node named with the slit's width.  The decisions do not depend on the units:
 // the model in metres of a disk of radius 1000 takes the same.
 TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   const test::mesh_t mesh = test::disk_on_halfspace(1.0, 4.0, 1, 4);
@@ -183,7 +183,7 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   const auto pairs = rim_pairs(mesh);
   std::set<int> rim, disk_rim;
   for (const auto& [disk, surface] : pairs) rim.insert(disk), rim.insert(surface), disk_rim.insert(disk);
-  for (double g : {1.1e-5, 1e-4, -1e-4}) {
+  for (double g : {1.1e-5, 1e-4, 1e-3, -1e-4}) {
     SCOPED_TRACE(g);
     const std::string head = " ERROR EN FICHERO DE ENTRADA, NODOS CASI COINCIDENTES: NODO =";
     std::set<int> named;
@@ -196,10 +196,10 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   }
   const std::string slit = " ERROR EN FICHERO DE ENTRADA, RENDIJA: NODO =";
   std::set<int> named;
-  for (const std::string& l : test::refusal_lines(with_rim_gap(mesh, 1e-3), elastic, "gap_slit")) {
+  for (const std::string& l : test::refusal_lines(with_rim_gap(mesh, 0.01), elastic, "gap_slit")) {
     ASSERT_EQ(l.substr(0, slit.size()), slit);
     named.insert(std::stoi(l.substr(slit.size())));
-    EXPECT_NEAR(std::stod(l.substr(l.find("ANCHO =") + 7)), 1e-3, 1e-6) << l;
+    EXPECT_NEAR(std::stod(l.substr(l.find("ANCHO =") + 7)), 0.01, 1e-5) << l;
   }
   EXPECT_EQ(named, rim);
   // A drained disk nudged off its rim, its copies 2e-6 apart, is still the
@@ -207,14 +207,14 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
   const test::model_desc drained = disk_run(poroelastic_medium(1.0), {11, 21}, {kAllGiven4}, 0.5);
   EXPECT_EQ(test::refusal_lines(with_rim_gap(mesh, 2e-6), drained, "gap_drained").size(), pairs.size() + 1);
   // In metres, a disk of radius 1000: a gap of 2 mm is one point, of 10 cm
-  // a pair to make coincide, of 1 m a slit.
+  // a pair to make coincide, of 10 m a slit.
   test::mesh_t metres = mesh;
   for (test::node_t& q : metres.nodes) q.x *= 1e3, q.y *= 1e3, q.z *= 1e3;
   test::model_desc in_metres = elastic;
   in_metres.frre = 1e-3;
   vertical_impedance(with_rim_gap(metres, 2e-3), in_metres, "gap_metres");
   EXPECT_EQ(test::refusal_lines(with_rim_gap(metres, 0.1), in_metres, "gap_metres_pairs").size(), pairs.size());
-  EXPECT_EQ(test::refusal_lines(with_rim_gap(metres, 1.0), in_metres, "gap_metres_slit").size(), rim.size());
+  EXPECT_EQ(test::refusal_lines(with_rim_gap(metres, 10.0), in_metres, "gap_metres_slit").size(), rim.size());
 }
 
 // Nodes close because the mesh is fine there are neighbours, not copies: a
