@@ -42,27 +42,34 @@ std::string graded_disk(int n, int m, double r_out) {
   return model_input(disk_on_halfspace(1.0, r_out, n, m), d);
 }
 
-// A pile of diameter 1 and length 15 with its head at grade at the corner
-// of a quarter surface whose element sides grow geometrically from 0.003
-// at the planes of symmetry to about 5 at its edge, 9.5 out (64 elements,
-// from 0.003 x 0.003 to 5 x 5).
+// A pile of diameter 1 and length 15 with its head at grade in a hole of
+// its radius in the ground surface: a quarter surface of 4 elements along
+// the quarter circle and 17 rings whose widths grow geometrically from
+// 0.003 at the hole to 9.5 at the edge (68 elements, from 0.003 by 0.4 to
+// 9.5 by 24).
 std::string pile_at_grade() {
-  double q = 1.5;
-  const double h0 = 0.003, side = 9.5;
-  const int m = 8;
-  for (int it = 0; it < 200; ++it) q = std::pow(1.0 + side * (q - 1.0) / h0, 1.0 / m);
-  std::vector<double> c(2 * m + 1);
-  for (int k = 0; k <= m; ++k) c[2 * k] = h0 * (std::pow(q, k) - 1.0) / (q - 1.0);
-  for (int k = 0; k < m; ++k) c[2 * k + 1] = 0.5 * (c[2 * k] + c[2 * k + 2]);
+  const double a = 0.5, first = 0.003, last = 9.5;
+  const int rings = 17, arcs = 4;
+  const double q = std::pow(last / first, 1.0 / (rings - 1));
+  std::vector<double> r = {a};
+  for (int k = 0; k < rings; ++k) {
+    const double w = first * std::pow(q, k);
+    r.push_back(r.back() + 0.5 * w);
+    r.push_back(r.back() + 0.5 * w);
+  }
   mesh_t mesh;
   std::vector<int> id;
-  for (int j = 0; j <= 2 * m; ++j)
-    for (int i = 0; i <= 2 * m; ++i) id.push_back(mesh.add_node(c[i], c[j], 0.0));
-  mesh.add_grid(m, m, [&](int i, int j) { return id[j * (2 * m + 1) + i]; });
+  for (int s = 0; s <= 2 * arcs; ++s) {
+    const double th = 0.5 * M_PI * s / (2 * arcs);
+    const double c = s == 2 * arcs ? 0.0 : std::cos(th), sn = s == 0 ? 0.0 : std::sin(th);
+    for (double rad : r) id.push_back(mesh.add_node(rad * c, rad * sn, 0.0));
+  }
+  const int nr = static_cast<int>(r.size());
+  mesh.add_grid(rings, arcs, [&](int j, int s) { return id[s * nr + j]; });
   const int tip = static_cast<int>(mesh.nodes.size()) + 1;
   pile_deck deck;
   pile_desc p = pile_between(tip, tip + 20, {0, 0, -15.0}, {0, 0, 0});
-  p.e = 1000.0, p.area = 0.7853981633974483, p.inertia = 0.04908738521234052, p.radius = 0.5;
+  p.e = 1000.0, p.area = 0.7853981633974483, p.inertia = 0.04908738521234052, p.radius = a;
   p.end_flags = {0, 1, 0, 0};
   p.head_end = loaded_end({0.0, 0.0, 1.0, 0.0, 0.0});
   deck.piles.push_back(p);
