@@ -108,8 +108,22 @@ cplx given_traction_term(const scatter& s, int j, int bi, int k) {
   const component_condition own = boundary_gives(s.kc, k);
   if (own.value != given_value::prescribed) return cplx{};
   if (cm.icon(s.kc) == contorno_a) return omega2() * cm.ro2(s.idom) * s.G(j, 4, 4) * s.Nbc(j);
-  if (k == 4) return s.G(j, bi, 4) * s.Nbc(j);
+  if (k == 4) return cplx{};  // the impervious flux: impervious_flux_terms
   return s.G(j, bi, k) * s.bc(j, k) * s.f(j, k);
+}
+
+// The flux of an impervious poroelastic boundary (11 with the flux given) at
+// a mixed node: the solid's normal displacement, known along the components
+// whose displacement the node knows, the unknown of their column along the
+// others.
+void impervious_flux_terms(scatter& s, int j, int c, int node, int i) {
+  for (int k = 1; k <= 3; ++k) {
+    const cplx g = s.G(j, i, 4) * s.n(j, k) * s.f(j, k);
+    if (cm.udado(k, node) == udado_incognita)
+      s.sub(i, c + cm.colcomp(k, node), g);
+    else
+      s.rhs_add(i, g * known_displacement(s, j, node, k));
+  }
 }
 
 // Element node j (first column c) at a node shared by boundaries that give
@@ -136,6 +150,7 @@ void mixed_node_terms(scatter& s, int j, int c) {
       else if (u != 0.0) s.rhs_sub(i, h * u);
       if (own_displacement) s.sub(i, col, s.G(j, bi, k) * s.f(j, k));
       else s.rhs_add(i, given_traction_term(s, j, bi, k));
+      if (k == 4 && !own_displacement && cm.icon(s.kc) == contorno_p) impervious_flux_terms(s, j, c, node, i);
     }
   }
 }
@@ -197,13 +212,28 @@ void general_rule(scatter& s, int j, int c, int i, int k, const cplx* given_flux
   }
 }
 
+// Where the flux is given (kode(4) not 0) the boundary is impervious: the
+// pore fluid's normal displacement is the solid's, u.n.  Its part along the
+// components whose displacement is given is known (the image's normal and
+// factors applied); the fourth prescribed value is then not used.
+cplx given_normal_displacement(const scatter& s, int j) {
+  cplx un = 0.0;
+  for (int k = 1; k <= 3; ++k)
+    if (s.kode(k) == desplazamiento) un += s.bc(j, k) * s.n(j, k) * s.f(j, k);
+  return un;
+}
+
 void contorno_p_terms(scatter& s, int j, int c) {
-  // A given flux is taken as the normal component of the first three
-  // prescribed values (the normal displacement of the boundary), whatever
-  // their codes; the fourth prescribed value is then not used.
-  const cplx flux = s.Nbc(j);
-  for (int i = 1; i <= 4; ++i)
+  const cplx flux = given_normal_displacement(s, j);
+  for (int i = 1; i <= 4; ++i) {
     for (int k = 1; k <= 4; ++k) general_rule(s, j, c, i, k, k == 4 ? &flux : nullptr);
+    // Along a component whose traction is given the displacement is the
+    // unknown, and so is that part of the fluid's: its flux term joins the
+    // displacement's column.
+    if (s.kode(4) == desplazamiento) continue;
+    for (int k = 1; k <= 3; ++k)
+      if (s.kode(k) != desplazamiento) s.sub(i, c + k - 1, s.G(j, i, 4) * s.n(j, k) * s.f(j, k));
+  }
 }
 
 void contorno_e_terms(scatter& s, int j, int c) {

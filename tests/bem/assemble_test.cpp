@@ -109,8 +109,10 @@ nodal read_back(int icon, int idom, const cplx* x, const cplx* bcv, const double
           v.T[k] = bcv[k];
         }
       }
-      // A given flux is the normal component of the first three values.
-      if (icon == contorno_p && kode(4) != 0) v.T[4] = bcn;
+      // A given flux makes the boundary impervious: the fluid's normal
+      // displacement is the solid's, given or unknown component by
+      // component.
+      if (icon == contorno_p && kode(4) != 0) v.T[4] = normal_of(v.U + 1);
       break;
     case contorno_a:
       // Given pressure (kode 4 = 0) and given normal displacement (kode 1 =

@@ -298,14 +298,13 @@ TEST(UnitsOfDecks, EveryStoredDeckRunsAlikeInOtherUnits) {
       {"tests/input/data/pile_coupled.dat"},
       {"tests/input/data/pile_in_mesh.dat"},
       // The boundary gives the traction 1 - 2i normal to it and the fluid's
-      // flux (codes 0 0 1 1): the flux is taken as the normal component of
-      // the first three values, here that traction, so a stress stands for
-      // the fluid's normal displacement, and no other units keep both at
-      // the physical values of the deck's own.  The displacement and the
-      // pore pressure come out 1e-3 of the reference's with lengths times
-      // 1e3, 1e3 times them with lengths times 1e-3 or moduli times 1e3
-      // (with the traction zero the deck agrees within 4e-14).
-      {"tests/input/data/poro_quad.dat", "a given flux taken from given tractions"},
+      // flux (codes 0 0 1 1).  The given flux used to be the normal
+      // component of the first three values, here that traction, so that a
+      // stress stood for the fluid's normal displacement: the displacement
+      // and the pore pressure came out 1e-3 of the reference's with lengths
+      // times 1e3.  The impervious boundary's fluid now moves with the
+      // solid, whose normal displacement is unknown there.
+      {"tests/input/data/poro_quad.dat"},
       {"tests/input/data/square_grid_foundation.dat"},
       {"tests/input/data/visco_triangle.dat"},
       {"tests/input/data/water_triangle.dat"},
