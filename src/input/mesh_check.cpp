@@ -49,7 +49,10 @@ const thresholds& limits() {
       0.005,
       // A node off a plane of symmetry by less than this fraction of its
       // elements' size: the disk was off by 1e-3 to 190% below 1e-4 of it
-      // and within 1e-3 from 2e-4 to 5e-4 of it on.
+      // and within 1e-3 from 2e-4 to 5e-4 of it on.  A free surface's side
+      // off the plane by less than it: up to 6% to 420% just beyond the
+      // position tolerance, within 0.52% from it on, up to half an
+      // element away beside a rigid disk (three meshes, both motions).
       1e-3,
       // Two nodes closer than this fraction of the spacing of the mesh at
       // both (the least distance to another node of their elements) are
@@ -60,6 +63,14 @@ const thresholds& limits() {
       // thin element (0.003 by 5 in a mesh graded from a pile) are not
       // taken for copies.
       0.01,
+      // A side of an interface, a foundation or a water boundary along a
+      // plane of symmetry but off it by less than this many of its
+      // elements: the slot to its image lets the domains touch or drops a
+      // strip of what the contour carries, 1% off from 0.002 to 0.05 of
+      // the foundation's radius on and 5% to 25% at one element (an
+      // interface under a disk, spheres, a piston under water, a water-
+      // filled cavity; two to four meshes each).
+      1.0,
   };
   return t;
 }

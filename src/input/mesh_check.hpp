@@ -30,6 +30,7 @@ struct thresholds {
   double water;  // the depth of a water node, against the size of its elements
   double plane;  // a node off a plane of symmetry, against the size of its elements
   double pair;   // two nodes that are copies of one point moved apart, against the mesh's spacing at them
+  double plane_slot;  // a side of an interface, foundation or water boundary off a plane, against its element
 };
 const thresholds& limits();
 

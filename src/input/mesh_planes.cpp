@@ -67,9 +67,77 @@ side_offsets offsets(const side& sd, const plane& pl) {
 
 }  // namespace
 
-// An open side that runs along a plane of symmetry, every node off it but
-// within half a slit's width: the side and its mirror image are the two
-// edges of a slit.
+namespace {
+
+// How the error of a side along a plane of symmetry but off it by g grows
+// with g depends on what the side's contour carries.  The side and its
+// mirror image bound a slot 2g wide.  Right beyond the position tolerance
+// every solid contour suffers from its nodes seeing their own elements'
+// image 2g away, which the integration resolves from about a thousandth of
+// the element's size on.  The slot itself costs little in a free surface
+// (within 1% of the side on the plane up to half an element beside a
+// rigid disk), but in an interface the two domains touch through it, and
+// a foundation or a water boundary loses a strip of what it carries: their
+// error grows with g against the model's own lengths (1% at g of 0.002 to
+// 0.05 of the foundation's radius) and reaches 5% to 25% at one element
+// (measured on disks, spheres, a point source under a surface, a piston
+// under water and a water-filled cavity, on two to four meshes each).
+enum class side_kind { free, closed, water };
+
+side_kind kind_of_side(int c) {
+  const int t = cm.icon(c);
+  if (media_of_contour_type(t).second != 0) return side_kind::closed;  // an interface
+  switch (t) {
+    case libre_p:
+    case libre_e:
+      return side_kind::free;
+    case contorno_p:
+    case contorno_e:
+      // A boundary whose tractions are all given is a free or loaded
+      // surface; one whose displacement is given in a component, a
+      // foundation.
+      for (int k = 1; k <= 3; ++k)
+        if (cm.kode(4 * (c - 1) + k) == desplazamiento) return side_kind::closed;
+      return side_kind::free;
+    case contorno_a:
+      return side_kind::water;
+    default:
+      return side_kind::closed;  // fixed boundaries and the scalar fields' (not measured)
+  }
+}
+
+// Whether an offset (the side's farthest node from the plane), against the
+// side's element size, puts the side's results more than 1% off those of
+// the side on the plane.
+bool offset_refused(side_kind kind, double offset, double size) {
+  switch (kind) {
+    case side_kind::free: return offset < limits().plane * size;
+    case side_kind::water: return offset >= limits().plane * size && offset < limits().plane_slot * size;
+    case side_kind::closed: return offset < limits().plane_slot * size;
+  }
+  return true;
+}
+
+// Whether the side faces the plane: its element lies beyond the side, away
+// from the plane (or across it).  A side whose element lies between it and
+// the plane (the outer edge of a mesh one element wide, which truncates the
+// surface) bounds no slot.
+bool faces_plane(const mesh_element& m, const side& sd, const plane& pl) {
+  const int corners = m.nnod == 9 ? 4 : 3;
+  double centre = 0;
+  for (int k = 0; k < corners; ++k) {
+    const int at = m.nnod == 9 ? 2 * k : k;
+    centre += (pl.axis == 0 ? m.xe[at] : m.ye[at]) / corners;
+  }
+  const double at_side = pl.of(sd.nodes[1]);
+  return centre * at_side <= 0 || std::fabs(centre) > std::fabs(at_side);
+}
+
+}  // namespace
+
+// An open side that runs along a plane of symmetry and faces it, every node
+// off it, by an offset whose error the kind of its contour does not bear:
+// the side and its mirror image are the two edges of a slot.
 bool sides_near_planes(const topology& t) {
   const double tol = position_tol();
   const std::vector<plane> planes = planes_of_model();
@@ -77,8 +145,10 @@ bool sides_near_planes(const topology& t) {
   for (const side& sd : open_sides_once(t))
     for (const plane& pl : planes) {
       const side_offsets o = offsets(sd, pl);
-      const double size = t.elements[static_cast<std::size_t>(sd.element)].size;
-      if (!(o.least >= tol && std::fmax(std::fabs(o.lo), std::fabs(o.hi)) < 0.5 * limits().slit * size && o.along))
+      const mesh_element& m = t.elements[static_cast<std::size_t>(sd.element)];
+      const double offset = std::fmax(std::fabs(o.lo), std::fabs(o.hi));
+      if (!(o.least >= tol && o.along && offset_refused(kind_of_side(m.contour), offset, m.size) &&
+            faces_plane(m, sd, pl)))
         continue;
       fio::line l = refusal("LADO CASI EN UN PLANO DE SIMETRIA: ELEMENTO =");
       name_element(l, t, sd.element) << "NODOS =" << sd.nodes[0] << sd.nodes[1] << sd.nodes[2] << pl.name

@@ -611,5 +611,45 @@ TEST(MeshCheck, SlitLinesNameOnlyTheEdgesAcrossTheSlit) {
   }
 }
 
+// What a side along a plane but off it costs depends on its contour.  The
+// disk's free-surface nodes on x = 0 beyond the rim moved to x = g (the
+// rim node stays: sides 0.7% to 7.2% of their elements off, 2 x 6 mesh)
+// leave a slot to the image that the free surface hardly feels: they run
+// within 0.5% of the surface on the plane, vertically and along x.  The
+// interface under the disk (z = -1, elements of 1) with its side on x = 0
+// moved by 0.1 and 0.2 of its elements lets the two domains touch through
+// the slot (1.3% and 2.5% off along x, 5% and 10% vertically): refused,
+// every side named.
+TEST(MeshCheck, ASideOffAPlaneIsJudgedByWhatItsContourCarries) {
+  const test::mesh_t disk = test::disk_on_halfspace(1.0, 10.0, 2, 6);
+  for (int motion : {1, 5}) {
+    test::model_desc run = test::elastic_disk_run();
+    run.alfa = test::impedance_signs(motion);
+    run.problem = std::to_string(motion) + "\n0 0 0\n1\n1\n1.0\n";
+    const cplx on_plane = test::vertical_impedance(disk, run, "surface_on_plane");
+    for (double g : {0.02, 0.05, 0.1}) {
+      test::mesh_t moved = disk;
+      for (test::node_t& q : moved.nodes)
+        if (q.x == 0.0 && q.y > 1.0) q.x = g;
+      const cplx k = test::vertical_impedance(moved, run, "surface_off_plane");
+      EXPECT_LT(std::abs(k - on_plane), 5e-3 * std::abs(on_plane)) << "motion " << motion << ", g " << g << ": " << k;
+    }
+  }
+  test::mesh_t mesh;
+  const test::mesh_t interface = test::flat_square(10.0, 10);  // elements of 1
+  const test::model_desc layered = layered_disk(mesh, interface, -1.0);
+  const int first = static_cast<int>(mesh.nodes.size() - interface.nodes.size());
+  const int sides = 10;  // the interface's sides on x = 0
+  for (double f : {0.1, 0.2}) {
+    test::mesh_t moved = mesh;
+    for (std::size_t k = static_cast<std::size_t>(first); k < moved.nodes.size(); ++k)
+      if (moved.nodes[k].x == 0.0) moved.nodes[k].x = f;
+    const auto lines = lines_naming(test::refusal_lines(moved, layered, "interface_off_plane"),
+                                    "LADO CASI EN UN PLANO DE SIMETRIA");
+    EXPECT_EQ(static_cast<int>(lines.size()), sides) << "f " << f;
+    for (const std::string& l : lines) EXPECT_NEAR(number_after(l, "RENDIJA CON SU IMAGEN DE ANCHO ="), 2 * f, 1e-12) << l;
+  }
+}
+
 }  // namespace
 }  // namespace zk
