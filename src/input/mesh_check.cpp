@@ -71,6 +71,30 @@ const thresholds& limits() {
       // interface under a disk, spheres, a piston under water, a water-
       // filled cavity; two to four meshes each).
       1.0,
+      // A node across from an element whose surface does not run alike (a
+      // fine row of a graded wall meeting the free surface or the base of
+      // an embedded cylinder) closer than this fraction of the element's
+      // side nearest to it: the integration of the element there crosses
+      // 1% at 0.0026 of that side at the free surface and about 0.001 at
+      // the base (up to 22% just below), whatever the element's depth.
+      0.004,
+      // A node beside the edge element of a foundation, in its surface,
+      // closer than this fraction of how deep the element reaches from its
+      // edge (a first ring of free surface much narrower than the disk's
+      // rim elements): 1% off at 0.02 to 0.05 of it (five disk meshes,
+      // both motions), a discretisation error of the size jump.
+      0.05,
+      // The same jump the other way round, a fine last row of the
+      // foundation beside a large element of the surface around it: 1.25%
+      // off at 0.008 of that element's depth.
+      0.01,
+      // Two open edges of two contours of a domain that face each other
+      // (their outward directions opposed), their surfaces on one side:
+      // the face between them is not meshed (a free surface lifted off a
+      // foundation's rim: 2% to 30% off at every lift up to two elements,
+      // and no better as the lift vanishes).  Refused within this many
+      // of the larger element's size.
+      2.0,
   };
   return t;
 }

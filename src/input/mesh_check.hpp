@@ -31,6 +31,10 @@ struct thresholds {
   double plane;  // a node off a plane of symmetry, against the size of its elements
   double pair;   // two nodes that are copies of one point moved apart, against the mesh's spacing at them
   double plane_slot;  // a side of an interface, foundation or water boundary off a plane, against its element
+  double row;         // a node across from an element not alike its surface, against the element's nearest side
+  double junction;    // a node beside a foundation's edge element, against the element's depth there
+  double junction_outside;  // a foundation's node beside the other surface's element, the same
+  double face;        // opposed open edges of two contours, against the larger element
 };
 const thresholds& limits();
 

@@ -23,6 +23,7 @@
 #include <set>
 #include <utility>
 
+#include "bem/collocation.hpp"
 #include "bem/distance.hpp"
 #include "bem/geometry.hpp"
 #include "input/mesh_check.hpp"
@@ -239,8 +240,82 @@ box_tree element_tree(const topology& t, const std::vector<int>& elements, doubl
 // surface.
 struct thin_place {
   int node = 0, holder = 0, element = 0, count = 0;
-  double distance = 0, ratio = HUGE_VAL, size_needed = HUGE_VAL;
+  double distance = 0, size = 0, fraction = 0, ratio = HUGE_VAL, size_needed = HUGE_VAL;
+  // Records one node at distance d from element b (through holder a)
+  // against the length the rule measures it by and the fraction refused.
+  void add(int p, int a, int b, double d, double length, double f) {
+    count += 1;
+    size_needed = std::min(size_needed, d / f);
+    if (d / length < ratio) ratio = d / length, node = p, holder = a, element = b, distance = d, size = length, fraction = f;
+  }
 };
+
+// The length of the side of an element nearest to natural coordinates
+// (xi, eta): the straight distance between its corners; at a corner, the
+// shorter of its two sides.
+double nearest_side_length(const mesh_element& m, double xi, double eta) {
+  side_line lines[4];
+  const int n = element_sides(m.nnod, lines);
+  double off[4], least = HUGE_VAL;
+  for (int c = 0; c < n; ++c) {
+    const side_line& l = lines[c];
+    off[c] = std::fabs(((xi - l.xi0) * l.deta - (eta - l.eta0) * l.dxi) / std::hypot(l.dxi, l.deta));
+    least = std::fmin(least, off[c]);
+  }
+  double length = HUGE_VAL;
+  for (int c = 0; c < n; ++c) {
+    if (off[c] > least + 1e-9) continue;
+    const std::array<int, 3> loc = side_nodes(m.nnod, c);
+    length = std::fmin(length, std::hypot(m.xe[loc[0]] - m.xe[loc[2]], m.ye[loc[0]] - m.ye[loc[2]],
+                                          m.ze[loc[0]] - m.ze[loc[2]]));
+  }
+  return length;
+}
+
+// How deep an element reaches from the side its point at natural
+// coordinates (xi, eta) lies on: the distance from that side's middle node
+// to the opposite side's (to the opposite corner on a triangle).  At a
+// corner, the side across which the direction of approach dir enters the
+// element most squarely.
+double depth_from_side(const mesh_element& m, double xi, double eta, const double dir[3]) {
+  side_line lines[4];
+  const int n = element_sides(m.nnod, lines);
+  double off[4], least = HUGE_VAL;
+  for (int c = 0; c < n; ++c) {
+    const side_line& l = lines[c];
+    off[c] = std::fabs(((xi - l.xi0) * l.deta - (eta - l.eta0) * l.dxi) / std::hypot(l.dxi, l.deta));
+    least = std::fmin(least, off[c]);
+  }
+  double depth = 0, best_alignment = -1;
+  for (int c = 0; c < n; ++c) {
+    if (off[c] > least + 1e-9) continue;
+    const int from = side_nodes(m.nnod, c)[1];
+    const int to = m.nnod == 9 ? side_nodes(m.nnod, (c + 2) % 4)[1] : side_nodes(m.nnod, (c + 1) % 3)[2];
+    const double v[3] = {m.xe[to] - m.xe[from], m.ye[to] - m.ye[from], m.ze[to] - m.ze[from]};
+    const double len = std::sqrt(dot3(v, v));
+    const double alignment = len > 0 ? std::fabs(dot3(v, dir)) / len : 0;
+    if (alignment > best_alignment) best_alignment = alignment, depth = len;
+  }
+  return depth;
+}
+
+// A contour that gives a displacement: a foundation (a boundary 11 or 12
+// with a displacement given) or a fixed boundary.
+bool gives_displacement(int c) {
+  switch (cm.icon(c)) {
+    case contorno_p:
+    case contorno_e:
+      for (int k = 1; k <= 3; ++k)
+        if (cm.kode(4 * (c - 1) + k) == desplazamiento) return true;
+      return false;
+    case fijo_p:
+    case fijo_e:
+    case campo_libre_e:
+      return true;
+    default:
+      return false;
+  }
+}
 
 class proximity_search {
  public:
@@ -261,7 +336,11 @@ class proximity_search {
       for (const auto& [p, h] : holders)
         if (paired.count(p) == 0) check_node_point(cells, p, h);
       for (int a : elements) check_centre(cells, a);
+      unmeshed_faces(elements, holders, paired);
+      moved_points(cells);
     }
+    print_faces();
+    print_moved_points();
     print_thin_places();
     return any_;
   }
@@ -271,7 +350,10 @@ class proximity_search {
   int d_ = 0;
   bool any_ = false;
   std::vector<std::pair<int, int>> superposed_;
-  std::map<std::pair<int, int>, thin_place> layers_, rows_;  // by the two contours, ascending
+  // By the two contours, ascending: thin layers, fine rows beside large
+  // elements, nodes beside a foundation's edge.
+  std::map<std::pair<int, int>, thin_place> layers_, rows_, junctions_, faces_, moved_;
+  std::set<int> slits_;  // points named as the edge of a slit
 
   const mesh_element& element(int e) const { return t_.elements[static_cast<std::size_t>(e)]; }
 
@@ -358,12 +440,56 @@ class proximity_search {
       for (int k = 0; k < 3; ++k) dir[k] = (q.x[k] - x[k]) / q.dist;
       const double size = element(b).size;
       if (std::fabs(dot3(dir, q.n)) >= 0.5) {
-        if (q.dist < limits().layer * size) near_element(p, a, b, q);
+        across_element(p, a, b, q);
       } else if (q.dist < limits().slit * std::max(size, own_size) && !joined(b, holders) && on_open_side(b, q) &&
                  leaves_across_open_side(p, holders, dir)) {
         return slit(p, a, b, q);
+      } else {
+        beside_foundation(p, a, b, q, dir);
       }
     }
+  }
+
+  // Point p of element a lies across from element b (the direction to its
+  // nearest point within 60 degrees of b's normal).  Where the two
+  // surfaces run alike (normals within 30 degrees) they bound a thin layer,
+  // judged against b's size; otherwise a fine row of elements of one
+  // surface meets a large element of the other, as where a graded wall
+  // meets a coarse base or free surface, judged against the side of b
+  // nearest to the point, which sets how closely b's integration resolves
+  // it there.
+  void across_element(int p, int a, int b, const nearest& q) {
+    double x[3], n[3], xi = 0, eta = 0;
+    node_natural(element(a).nnod, local_node(t_, a, p), xi, eta);
+    point_and_normal(element(a), xi, eta, x, n);
+    const bool layer = std::fabs(dot3(n, q.n)) >= std::cos(M_PI / 6);
+    const int ca = element(a).contour, cb = element(b).contour;
+    const std::pair<int, int> key{std::min(ca, cb), std::max(ca, cb)};
+    if (layer) {
+      if (q.dist < limits().layer * element(b).size) layers_[key].add(p, a, b, q.dist, element(b).size, limits().layer);
+      return;
+    }
+    const double side = nearest_side_length(element(b), q.xi, q.eta);
+    if (q.dist < limits().row * side) rows_[key].add(p, a, b, q.dist, side, limits().row);
+  }
+
+  // Point p of element a lies beside element b in b's own surface, b's
+  // contour or p's giving a displacement (the edge of a foundation): the
+  // size jump there is a discretisation error of its own (a first ring of
+  // free surface a thousandth of the disk's rim elements wide put the
+  // disk 4% to 8% off), judged against how deep b reaches from its edge
+  // along the direction of approach.
+  void beside_foundation(int p, int a, int b, const nearest& q, const double dir[3]) {
+    const int ca = element(a).contour, cb = element(b).contour;
+    if (ca == cb) return;
+    // The foundation's own edge element seen from the other surface's
+    // nodes; or the other surface's element seen from the foundation's.
+    const double fraction = gives_displacement(cb)   ? limits().junction
+                            : gives_displacement(ca) ? limits().junction_outside
+                                                     : 0.0;
+    const double depth = depth_from_side(element(b), q.xi, q.eta, dir);
+    if (!(q.dist < fraction * depth)) return;
+    junctions_[{ca, cb}].add(p, a, b, q.dist, depth, fraction);  // by the node's contour, then the element's
   }
 
   // Whether point p lies on an open side of one of its elements.
@@ -462,7 +588,157 @@ class proximity_search {
     any_ = true;
   }
 
+  // The open side of the domain (not on a plane of symmetry) of element e
+  // through local node k (0-based), or -1.
+  int open_side_through(int e, int k) const {
+    const auto du = static_cast<std::size_t>(d_);
+    for (int os : t_.open_of_element[du][static_cast<std::size_t>(e)]) {
+      const side& sd = t_.open_sides[du][static_cast<std::size_t>(os)];
+      const std::array<int, 3> loc = side_nodes(element(e).nnod, sd.index);
+      if (!side_on_plane(sd) && std::find(loc.begin(), loc.end(), k) != loc.end()) return sd.index;
+    }
+    return -1;
+  }
+
+  // Open edges of two contours of the domain that face each other: the
+  // direction leaving each surface across its edge points back at the
+  // other's (within 60 degrees of opposite), and the two surfaces lie on
+  // one side (their normals less than 90 degrees apart), so that the face
+  // between the edges is unmeshed, as where a free surface is lifted off a
+  // foundation's rim.  Stacked surfaces that end at one radius leave in
+  // one direction, and a hole in one surface is not judged.  Points named
+  // already (slits, pairs) are passed over.
+  void unmeshed_faces(const std::vector<int>& elements, const std::map<int, std::vector<int>>& holders,
+                      const std::set<int>& paired) {
+    box_tree edges;
+    const auto du = static_cast<std::size_t>(d_);
+    for (int e : elements) {
+      if (t_.open_of_element[du][static_cast<std::size_t>(e)].empty()) continue;
+      const mesh_element& m = element(e);
+      const double reach = limits().face * m.size + position_tol();
+      double lo[3], hi[3];
+      for (int q = 0; q < 3; ++q) lo[q] = m.lo[q] - reach, hi[q] = m.hi[q] + reach;
+      edges.add(e, lo, hi);
+    }
+    edges.build();
+    for (const auto& [p, h] : holders) {
+      if (paired.count(p) != 0 || slits_.count(p) != 0) continue;
+      for (int a : h) {
+        const int k = local_node(t_, a, p);
+        const int sa = open_side_through(a, k);
+        if (sa < 0) continue;
+        facing_edges(edges, p, a, k, sa, h);
+        break;
+      }
+    }
+  }
+
+  void facing_edges(const box_tree& edges, int p, int a, int k, int sa, const std::vector<int>& holders) {
+    double x[3], out_a[3], n_a[3], xi = 0, eta = 0;
+    coordinates(p, x);
+    outward_across_side(element(a), sa, k, out_a);
+    node_natural(element(a).nnod, k, xi, eta);
+    double xa[3];
+    point_and_normal(element(a), xi, eta, xa, n_a);
+    for (int b : edges.near(x, limits().face * element(a).size + position_tol())) {
+      if (element(b).contour == element(a).contour || joined(b, holders)) continue;
+      const nearest q = nearest_point(element(b), x);
+      if (!(q.dist < limits().face * std::max(element(a).size, element(b).size))) continue;
+      double out_b[3];
+      if (!open_edge_direction(b, q, out_b)) continue;
+      if (dot3(out_a, out_b) < -0.5 && dot3(n_a, q.n) > 0) {
+        const int ca = element(a).contour, cb = element(b).contour;
+        faces_[{std::min(ca, cb), std::max(ca, cb)}].add(p, a, b, q.dist, std::max(element(a).size, element(b).size),
+                                                          limits().face);
+        return;
+      }
+    }
+  }
+
+  // The direction leaving element b across the open side its nearest point
+  // q lies on (not a side on a plane of symmetry), at the side's node
+  // nearest to q.
+  bool open_edge_direction(int b, const nearest& q, double out[3]) const {
+    const auto du = static_cast<std::size_t>(d_);
+    for (int si : sides_at(element(b).nnod, q.xi, q.eta))
+      for (int os : t_.open_of_element[du][static_cast<std::size_t>(b)]) {
+        const side& sd = t_.open_sides[du][static_cast<std::size_t>(os)];
+        if (sd.index != si || side_on_plane(sd)) continue;
+        const std::array<int, 3> loc = side_nodes(element(b).nnod, si);
+        int best = loc[0];
+        double dbest = HUGE_VAL;
+        for (int k : loc) {
+          const mesh_element& m = element(b);
+          const double d = std::hypot(m.xe[k] - q.x[0], m.ye[k] - q.x[1], m.ze[k] - q.x[2]);
+          if (d < dbest) dbest = d, best = k;
+        }
+        outward_across_side(element(b), si, best, out);
+        return true;
+      }
+    return false;
+  }
+
+  // The moved collocation points of the domain's elements: a point inside
+  // its element, near its node, that lies across from another element of
+  // the domain closer than that element's integration resolves (a wall's
+  // corner node collocated just above a coarse base put an embedded
+  // cylinder 3% to 11% off).  Only the element that holds the point is
+  // integrated about it.
+  void moved_points(const box_tree& cells) {
+    const std::vector<int>& own = t_.domain_elements[static_cast<std::size_t>(d_)];
+    for (int k = 1; k <= cm.nnci; ++k) {
+      const int n = cm.nsci(k), e = cm.nelsci(k);
+      if (!std::binary_search(own.begin(), own.end(), e)) continue;
+      const mesh_element& m = element(e);
+      int kloc = 0;
+      for (int j = 1; j <= m.nnod; ++j)
+        if (cm.kconec(j, e) == n) kloc = j;
+      double x[3], xi = 0, eta = 0, fic[9], xn[3], n_e[3];
+      coord(m.nnod, kloc, m.xe, m.ye, m.ze, x, xi, eta, fic);
+      point_and_normal(m, xi, eta, xn, n_e);
+      for (int b : cells.near(x, position_tol())) {
+        if (b == e || !(distance_to_box(element(b).lo, element(b).hi, x) < limits().layer * element(b).size)) continue;
+        const nearest q = nearest_point(element(b), x);
+        if (!(q.dist > 0)) continue;
+        double dir[3];
+        for (int c = 0; c < 3; ++c) dir[c] = (q.x[c] - x[c]) / q.dist;
+        if (std::fabs(dot3(dir, q.n)) < 0.5) continue;
+        const bool layer = std::fabs(dot3(n_e, q.n)) >= std::cos(M_PI / 6);
+        const double length = layer ? element(b).size : nearest_side_length(element(b), q.xi, q.eta);
+        const double fraction = layer ? limits().layer : limits().row;
+        const int ca = m.contour, cb = element(b).contour;
+        if (q.dist < fraction * length)
+          moved_[{std::min(ca, cb), std::max(ca, cb)}].add(t_.point[static_cast<std::size_t>(n)], e, b, q.dist, length,
+                                                            fraction);
+      }
+    }
+  }
+
+  void print_moved_points() {
+    for (const auto& [contours, f] : moved_) {
+      fio::line l = refusal("PUNTO DE COLOCACION CERCA DE UN ELEMENTO: NODO =");
+      name_node(l, t_, f.node, f.holder) << "COLOCADO DENTRO DEL ELEMENTO =" << f.holder << "A DISTANCIA =" << f.distance
+                                         << "DEL ELEMENTO =";
+      name_element(l, t_, f.element) << "DE LADO =" << f.size << "PUNTOS =" << f.count
+                                     << ": USE ELEMENTOS DE LADO MENOR QUE" << f.size_needed << "JUNTO AL PUNTO";
+      print(l);
+      any_ = true;
+    }
+  }
+
+  void print_faces() {
+    for (const auto& [contours, f] : faces_) {
+      fio::line l = refusal("CARA SIN MALLAR: NODO =");
+      name_node(l, t_, f.node, f.holder) << "FRENTE AL BORDE DEL ELEMENTO =";
+      name_element(l, t_, f.element) << "A DISTANCIA =" << f.distance << "NODOS EN BORDES ENFRENTADOS =" << f.count
+                                     << ": MALLE LA CARA ENTRE LOS DOS BORDES O HAGA COINCIDIR SUS NODOS";
+      print(l);
+      any_ = true;
+    }
+  }
+
   void slit(int p, int a, int b, const nearest& q) {
+    slits_.insert(p);
     double x[3];
     coordinates(p, x);
     fio::line l = refusal("RENDIJA: NODO =");
@@ -473,37 +749,38 @@ class proximity_search {
     any_ = true;
   }
 
-  // Point p of element a lies over element b closer than the integration
-  // of b resolves.  Where the two surfaces run alike (normals within 30
-  // degrees) they bound a thin layer; otherwise a fine row of elements of
-  // one surface meets a large element of the other, as at a corner.
-  void near_element(int p, int a, int b, const nearest& q) {
-    double x[3], n[3], xi = 0, eta = 0;
-    node_natural(element(a).nnod, local_node(t_, a, p), xi, eta);
-    point_and_normal(element(a), xi, eta, x, n);
-    const bool layer = std::fabs(dot3(n, q.n)) >= std::cos(M_PI / 6);
-    const int ca = element(a).contour, cb = element(b).contour;
-    thin_place& f = (layer ? layers_ : rows_)[{std::min(ca, cb), std::max(ca, cb)}];
-    const double ratio = q.dist / element(b).size;
-    f.count += 1;
-    f.size_needed = std::min(f.size_needed, q.dist / limits().layer);
-    if (ratio < f.ratio) f.ratio = ratio, f.node = p, f.holder = a, f.element = b, f.distance = q.dist;
-  }
-
   void print_thin_places() {
-    for (const auto* places : {&layers_, &rows_})
-      for (const auto& [contours, f] : *places) {
-        const bool layer = places == &layers_;
-        fio::line l = refusal(layer ? "CAPA DELGADA: NODO =" : "NODO CERCA DE UN ELEMENTO: NODO =");
-        name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
-        name_element(l, t_, f.element) << "DE TAMANO =" << element(f.element).size
-                                       << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(limits().layer) +
-                                              " DE SU TAMANO ="
-                                       << f.count << ": USE ELEMENTOS DE TAMANO MENOR QUE" << f.size_needed
-                                       << (layer ? "O UNA CAPA MAS GRUESA" : "O ALEJE LOS NODOS DEL ELEMENTO");
-        print(l);
-        any_ = true;
-      }
+    for (const auto& [contours, f] : layers_) {
+      fio::line l = refusal("CAPA DELGADA: NODO =");
+      name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
+      name_element(l, t_, f.element) << "DE TAMANO =" << f.size
+                                     << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(limits().layer) +
+                                            " DE SU TAMANO ="
+                                     << f.count << ": USE ELEMENTOS DE TAMANO MENOR QUE" << f.size_needed
+                                     << "O UNA CAPA MAS GRUESA";
+      print(l);
+    }
+    for (const auto& [contours, f] : rows_) {
+      fio::line l = refusal("NODO CERCA DE UN ELEMENTO: NODO =");
+      name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
+      name_element(l, t_, f.element) << "DE LADO =" << f.size
+                                     << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(limits().row) +
+                                            " DE SU LADO MAS CERCANO ="
+                                     << f.count << ": USE ELEMENTOS DE LADO MENOR QUE" << f.size_needed
+                                     << "O ALEJE LOS NODOS DEL ELEMENTO";
+      print(l);
+    }
+    for (const auto& [contours, f] : junctions_) {
+      fio::line l = refusal("NODO JUNTO AL BORDE DE UNA CIMENTACION: NODO =");
+      name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
+      name_element(l, t_, f.element) << "DE FONDO =" << f.size
+                                     << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(f.fraction) +
+                                            " DE SU FONDO ="
+                                     << f.count << ": USE ELEMENTOS DE FONDO MENOR QUE" << f.size_needed
+                                     << "JUNTO AL BORDE O ALEJE LOS NODOS DEL ELEMENTO";
+      print(l);
+    }
+    any_ = any_ || !layers_.empty() || !rows_.empty() || !junctions_.empty();
   }
 };
 

@@ -28,7 +28,7 @@ long count_of(const std::string& text, const std::string& what) {
 // Two fans of eleven 6-node triangles, each a contour of its own so that
 // the threads work on many contours at once, flat in z = 0 on the side
 // y >= 0 of the plane of symmetry y = 0, about the nodes (1, 0, 0) and
-// (4, 0, 0): with its mirror images each centre has 22 faces, more than
+// (8, 0, 0): with its mirror images each centre has 22 faces, more than
 // the free term takes, and the run stops there, inside the parallel loop,
 // on whichever thread reaches one of them first.
 std::string deck_with_two_bad_free_terms() {
@@ -39,7 +39,7 @@ std::string deck_with_two_bad_free_terms() {
     nodes << ++n << " " << x << " " << y << " 0\n";
     return n;
   };
-  for (double cx : {1.0, 4.0}) {
+  for (double cx : {1.0, 8.0}) {
     const int centre = node(cx, 0.0);
     std::vector<int> rim, spoke;
     for (int k = 0; k <= 11; ++k) {

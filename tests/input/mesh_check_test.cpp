@@ -7,6 +7,7 @@
 // unless said otherwise), its vertical impedance at a0 = 0.5.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <fstream>
@@ -189,9 +190,14 @@ TEST(MeshCheck, SlitsNarrowerThanAFifthOfTheirElementsAreRefused) {
       }
       EXPECT_EQ(named, rim);
     }
-    const std::string dir = test::scratch_dir("slit_runs");
-    std::ofstream(dir + "/model.dat") << test::model_input(test::with_slit(disk, c.runs * h), test::elastic_disk_run());
-    EXPECT_EQ(test::run_solver({"-f", "model.dat"}, dir).status, 0) << c.n << " x " << c.m;
+    // A wider strip is no slit but an unmeshed part of the surface beside
+    // the disk (1% to 3% off at a fifth of the larger element): its edges
+    // face each other across it.
+    const auto wider = lines_naming(test::refusal_lines(test::with_slit(disk, c.runs * h), test::elastic_disk_run(),
+                                                        "strip"),
+                                    "CARA SIN MALLAR");
+    ASSERT_EQ(wider.size(), 1u) << c.n << " x " << c.m;
+    EXPECT_NEAR(number_after(wider[0], "A DISTANCIA ="), c.runs * h, 1e-3 * h) << wider[0];
   }
 }
 
@@ -649,6 +655,185 @@ TEST(MeshCheck, ASideOffAPlaneIsJudgedByWhatItsContourCarries) {
     EXPECT_EQ(static_cast<int>(lines.size()), sides) << "f " << f;
     for (const std::string& l : lines) EXPECT_NEAR(number_after(l, "RENDIJA CON SU IMAGEN DE ANCHO ="), 2 * f, 1e-12) << l;
   }
+}
+
+// A rigid cylinder of radius 1 embedded to depth 1 in a viscoelastic
+// half-space (G = 1, nu = 0.25, damping 0.05), quarter model: its base
+// (2 x 2 elements and a band of 4 x 2, contour 1), its wall (contour 2,
+// sharing the base's rim nodes) in elements whose ends lie at the given
+// depths, and the free surface (contour 3, its own nodes on the wall's
+// top) in rings out to 8 whose first is 1.13 wide.  Vertical impedance run.
+struct embedded_cylinder {
+  test::mesh_t mesh;
+  test::model_desc desc;
+  // With double_corner the wall's bottom has nodes of its own at the base's
+  // rim, collocated inside the wall's elements.
+  explicit embedded_cylinder(const std::vector<double>& wall_ends, bool double_corner = false) {
+    const int n = 2;
+    const test::mesh_t disk = test::disk_on_halfspace(1.0, 2.0, n, 1);
+    const int base = disk.contour_ranges[0].second;
+    mesh.elements.assign(disk.elements.begin(), disk.elements.begin() + base);
+    int nodes = 0;
+    for (const auto& e : mesh.elements) nodes = std::max(nodes, *std::max_element(e.begin(), e.end()));
+    for (int k = 0; k < nodes; ++k) mesh.add_node(disk.nodes[static_cast<std::size_t>(k)].x, disk.nodes[static_cast<std::size_t>(k)].y, -1.0);
+    mesh.contour_ranges.push_back({1, base});
+    auto arc = [&](double r, double z, bool existing) {
+      std::vector<int> ids;
+      for (int s = 0; s <= 4 * n; ++s) {
+        const double th = 0.5 * M_PI * s / (4 * n);
+        const double x = s == 4 * n ? 0.0 : r * std::cos(th), y = s == 0 ? 0.0 : r * std::sin(th);
+        ids.push_back(existing ? mesh.node_at(x, y, z) : mesh.add_node(x, y, z));
+      }
+      return ids;
+    };
+    std::vector<std::vector<int>> rows;
+    for (std::size_t k = 0; k < wall_ends.size(); ++k) {
+      const double z = -wall_ends[k];
+      if (k > 0) rows.push_back(arc(1.0, -0.5 * (wall_ends[k - 1] + wall_ends[k]), false));
+      rows.push_back(arc(1.0, z, k + 1 == wall_ends.size() && !double_corner));
+    }
+    mesh.add_grid(2 * n, static_cast<int>(wall_ends.size()) - 1, [&](int i, int j) { return rows[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]; });
+    if (double_corner)
+      for (int k : rows.back()) desc.moved_points.push_back({k, mesh.element_of(2, k)});
+    const std::vector<double> ends = {1.0, 2.13, 3.6, 5.5, 8.0};
+    std::vector<std::vector<int>> arcs;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      if (k > 0) arcs.push_back(arc(0.5 * (ends[k - 1] + ends[k]), 0.0, false));
+      arcs.push_back(arc(ends[k], 0.0, false));
+    }
+    mesh.add_grid(static_cast<int>(ends.size()) - 1, 2 * n, [&](int j, int i) { return arcs[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]; });
+    desc.a0 = {0.5};
+    desc.media = test::solid_media(1.0, 0.25, 0.05, 1.0);
+    desc.contour_types = {12, 12, 22};
+    desc.contour_values = {test::kAllGiven3, test::kAllGiven3};
+    desc.alfa = test::impedance_signs(1);
+    desc.problem = "1\n0 0 0\n2\n1 2\n1.0\n";
+  }
+};
+
+// Element ends of a wall of `count` elements whose first, at the free
+// surface (or at the base), is `first` long, the others growing evenly.
+std::vector<double> graded_wall(double first, int count, bool at_top) {
+  double q = 2.0;
+  for (int it = 0; it < 300; ++it) q = std::pow(1.0 + (q - 1.0) / first, 1.0 / count);
+  std::vector<double> ends = {0.0};
+  for (int k = 1; k <= count; ++k) ends.push_back(k == count ? 1.0 : first * (std::pow(q, k) - 1.0) / (q - 1.0));
+  if (!at_top)
+    for (double& e : ends) e = 1.0 - e;
+  std::sort(ends.begin(), ends.end());
+  return ends;
+}
+
+// A fine row of a wall meeting a coarse element is judged against the side
+// of that element nearest to it, which sets how closely its integration
+// resolves the row's nodes: the wall graded towards the free surface (its
+// first element 0.005, the free surface's first ring 1.13 wide but 0.39
+// along the rim) runs, within 1% of the wall of uniform elements (both are
+// 0.1% to 0.5% off a converged model), where it used to be refused.  The
+// same wall graded towards the base down to 0.0005 sees the base's rim
+// element at 0.00064 of its side, where the integration breaks down (up
+// to 22% off): refused.
+TEST(MeshCheck, AFineRowMeetingACoarseElementIsJudgedByTheNearestSide) {
+  const embedded_cylinder uniform({0.0, 0.25, 0.5, 0.75, 1.0}), to_surface(graded_wall(0.005, 6, true));
+  const cplx k_uniform = test::vertical_impedance(uniform.mesh, uniform.desc, "cylinder_uniform");
+  const cplx k_graded = test::vertical_impedance(to_surface.mesh, to_surface.desc, "cylinder_graded");
+  EXPECT_LT(std::abs(k_graded - k_uniform), 0.01 * std::abs(k_uniform)) << k_graded << " against " << k_uniform;
+  const embedded_cylinder to_base(graded_wall(0.0005, 6, false));
+  const auto rows = lines_naming(test::refusal_lines(to_base.mesh, to_base.desc, "cylinder_to_base"),
+                                 "NODO CERCA DE UN ELEMENTO");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find("CONTORNO =" + test::free_int(1) + " ICON =" + test::free_int(12) + " DE LADO ="),
+            std::string::npos)
+      << rows[0];
+}
+
+// The disk's free surface whose first ring is only w wide beside the
+// disk's rim elements (n = 2: rim elements 0.177 deep): the size jump at
+// the foundation's edge puts the disk off by 8% at w = 0.001, within 0.3%
+// at w = 0.02 (five meshes measured).  The narrow ring is refused, naming
+// the depth the rim elements should not exceed, and the disk's rim nodes
+// beside the surface's next ring (0.51 deep) likewise; the wider one runs.
+TEST(MeshCheck, ANarrowRingBesideAFoundationsEdgeIsRefused) {
+  const test::mesh_t disk = test::disk_on_halfspace(1.0, 10.0, 2, 6);
+  auto first_ring = [&](double w) {
+    test::mesh_t m = disk;
+    std::set<double> radii;
+    const auto [first, last] = m.contour_ranges[1];
+    for (int e = first; e <= last; ++e)
+      for (int k : m.elements[static_cast<std::size_t>(e - 1)]) {
+        const test::node_t p = m.nodes[static_cast<std::size_t>(k - 1)];
+        radii.insert(std::round(std::hypot(p.x, p.y) * 1e9) / 1e9);
+      }
+    const double r1 = *std::next(radii.begin()), r2 = *std::next(radii.begin(), 2);  // the first ring's middle and edge
+    for (test::node_t& p : m.nodes) {
+      const double r = std::hypot(p.x, p.y), key = std::round(r * 1e9) / 1e9;
+      if (key != r1 && key != r2) continue;
+      const double to = key == r1 ? 1.0 + 0.5 * w : 1.0 + w;
+      p.x *= to / r, p.y *= to / r;
+    }
+    return m;
+  };
+  const auto lines = lines_naming(test::refusal_lines(first_ring(0.001), test::elastic_disk_run(), "narrow_ring"),
+                                  "NODO JUNTO AL BORDE DE UNA CIMENTACION");
+  ASSERT_EQ(lines.size(), 2u);
+  // The disk's nodes beside the surface's element, then the ring's beside the disk's.
+  EXPECT_NE(lines[0].find("CONTORNO =" + test::free_int(1) + " ICON =" + test::free_int(12) + " A DISTANCIA ="),
+            std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("QUE EL 1% DE SU FONDO"), std::string::npos) << lines[0];
+  EXPECT_NEAR(number_after(lines[1], "A DISTANCIA ="), 0.0005, 1e-9) << lines[1];
+  EXPECT_NE(lines[1].find("QUE EL 5% DE SU FONDO"), std::string::npos) << lines[1];
+  EXPECT_NEAR(number_after(lines[1], "USE ELEMENTOS DE FONDO MENOR QUE"), 0.01, 1e-9) << lines[1];
+  const std::string dir = test::scratch_dir("wider_ring");
+  std::ofstream(dir + "/model.dat") << test::model_input(first_ring(0.02), test::elastic_disk_run());
+  EXPECT_EQ(test::run_solver({"-f", "model.dat"}, dir).status, 0);
+}
+
+// The free surface lifted off the disk's rim leaves the vertical face
+// between its inner edge and the rim unmeshed: 2% to 30% off at every lift
+// up to two elements (and no better as the lift vanishes), where it ran.
+// The two edges face each other, their surfaces on one side: refused,
+// asking to mesh the face.  Surfaces stacked to one radius (a free surface
+// over an interface) leave in one direction and run.
+TEST(MeshCheck, ASurfaceLiftedOffAFoundationLeavesAnUnmeshedFace) {
+  const test::mesh_t disk = the_disk();
+  for (double lift : {0.006, 0.05, 0.2}) {
+    test::mesh_t lifted = disk;
+    const auto [first, last] = lifted.contour_ranges[1];
+    std::set<int> surface;
+    for (int e = first; e <= last; ++e)
+      for (int k : lifted.elements[static_cast<std::size_t>(e - 1)]) surface.insert(k);
+    for (int k : surface) lifted.nodes[static_cast<std::size_t>(k - 1)].z += lift;
+    const auto lines = lines_naming(test::refusal_lines(lifted, test::elastic_disk_run(), "lifted"), "CARA SIN MALLAR");
+    ASSERT_EQ(lines.size(), 1u) << "lift " << lift;
+    EXPECT_NE(lines[0].find(": MALLE LA CARA ENTRE LOS DOS BORDES O HAGA COINCIDIR SUS NODOS"), std::string::npos);
+  }
+  test::mesh_t mesh;
+  const test::model_desc layered = layered_disk(mesh, test::flat_square(10.0, 5), -1.0);
+  const std::string dir = test::scratch_dir("stacked");
+  std::ofstream(dir + "/model.dat") << test::model_input(mesh, layered);
+  EXPECT_EQ(test::run_solver({"-f", "model.dat"}, dir).status, 0);
+}
+
+// The wall's corner nodes doubled and collocated inside the wall's
+// elements, the wall graded towards the base down to 0.01: the moved
+// collocation points lie 0.00025 above the base, 0.00064 of its rim
+// element's side (10% off), where no rule used to look.  Refused, naming
+// the point's node and element.
+TEST(MeshCheck, AMovedCollocationPointNearAnotherElementIsRefused) {
+  const embedded_cylinder moved(graded_wall(0.01, 6, false), true);
+  const auto lines = lines_naming(test::refusal_lines(moved.mesh, moved.desc, "moved_near_base"),
+                                  "PUNTO DE COLOCACION CERCA DE UN ELEMENTO");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("CONTORNO =" + test::free_int(2) + " ICON =" + test::free_int(12) + " COLOCADO DENTRO DEL ELEMENTO ="),
+            std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("CONTORNO =" + test::free_int(1) + " ICON =" + test::free_int(12) + " DE LADO ="),
+            std::string::npos) << lines[0];
+  // The same doubled corner on a wall of four elements of 0.25: its points
+  // 0.006 above the base, 0.016 of the side: it runs.
+  const embedded_cylinder farther(graded_wall(0.25, 4, false), true);
+  const std::string dir = test::scratch_dir("moved_farther");
+  std::ofstream(dir + "/model.dat") << test::model_input(farther.mesh, farther.desc);
+  EXPECT_EQ(test::run_solver({"-f", "model.dat"}, dir).status, 0);
 }
 
 }  // namespace

@@ -218,11 +218,13 @@ TEST(CoincidentNodes, CopiesAHairApartAreOnePointOrRefused) {
 }
 
 // Nodes close because the mesh is fine there are neighbours, not copies: a
-// foundation strip whose last element is a hundredth of the free surface's
-// element wide, its rim doubled, has the middle nodes of that element half
-// its width from the surface's copies of the rim, closer than a hundredth
-// of the surface element.  They share an element with the foundation's
-// rim nodes, which are one point with those copies: the run goes on.
+// foundation strip whose last element is a two-hundredth of the free
+// surface's element wide, its rim doubled, has the middle nodes of that
+// element half its width from the surface's copies of the rim.  They share
+// an element with the foundation's rim nodes, which are one point with
+// those copies: not a pair to make coincide.  The size jump at the
+// foundation's edge is a fault of its own (1% off where the fine row is a
+// twentieth of the large element's depth), named as such.
 TEST(CoincidentNodes, NodesOfAThinElementBesideACopiedRimAreNotRefused) {
   test::mesh_t mesh;
   const std::vector<double> xs = {0.0, 0.5, 1.0, 1.005, 1.01}, ys = {0.0, 0.5, 1.0};
@@ -240,7 +242,8 @@ TEST(CoincidentNodes, NodesOfAThinElementBesideACopiedRimAreNotRefused) {
   std::ofstream(dir + "/model.dat") << test::model_input(mesh, m);
   const auto r = test::run_solver({"-f", "model.dat"}, dir);
   EXPECT_EQ(r.out.find("CASI COINCIDENTES"), std::string::npos);
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" NODO JUNTO AL BORDE DE UNA CIMENTACION: NODO ="), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace
