@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "input/mesh_check.hpp"
+#include "model/node_values.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/tolerances.hpp"
 
@@ -87,23 +88,11 @@ enum class side_kind { free, closed, water };
 side_kind kind_of_side(int c) {
   const int t = cm.icon(c);
   if (media_of_contour_type(t).second != 0) return side_kind::closed;  // an interface
-  switch (t) {
-    case libre_p:
-    case libre_e:
-      return side_kind::free;
-    case contorno_p:
-    case contorno_e:
-      // A boundary whose tractions are all given is a free or loaded
-      // surface; one whose displacement is given in a component, a
-      // foundation.
-      for (int k = 1; k <= 3; ++k)
-        if (cm.kode(4 * (c - 1) + k) == desplazamiento) return side_kind::closed;
-      return side_kind::free;
-    case contorno_a:
-      return side_kind::water;
-    default:
-      return side_kind::closed;  // fixed boundaries and the scalar fields' (not measured)
-  }
+  if (t == contorno_a) return side_kind::water;
+  if (t == contorno_b || t == contorno_bp) return side_kind::closed;  // the scalar fields' (not measured)
+  // A free or loaded surface (its tractions all given) against a foundation
+  // or a fixed boundary.
+  return gives_displacement(c) ? side_kind::closed : side_kind::free;
 }
 
 // Whether an offset (the side's farthest node from the plane), against the

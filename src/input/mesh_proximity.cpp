@@ -27,6 +27,7 @@
 #include "bem/distance.hpp"
 #include "bem/geometry.hpp"
 #include "input/mesh_check.hpp"
+#include "model/node_values.hpp"
 #include "model/stcomun_s.hpp"
 #include "model/tolerances.hpp"
 
@@ -250,21 +251,29 @@ struct thin_place {
   }
 };
 
-// The length of the side of an element nearest to natural coordinates
-// (xi, eta): the straight distance between its corners; at a corner, the
-// shorter of its two sides.
-double nearest_side_length(const mesh_element& m, double xi, double eta) {
+// The sides of an element (0-based) nearest to natural coordinates
+// (xi, eta): one inside the element, two at a corner.
+std::vector<int> nearest_sides(int nnod, double xi, double eta) {
   side_line lines[4];
-  const int n = element_sides(m.nnod, lines);
+  const int n = element_sides(nnod, lines);
   double off[4], least = HUGE_VAL;
   for (int c = 0; c < n; ++c) {
     const side_line& l = lines[c];
     off[c] = std::fabs(((xi - l.xi0) * l.deta - (eta - l.eta0) * l.dxi) / std::hypot(l.dxi, l.deta));
     least = std::fmin(least, off[c]);
   }
+  std::vector<int> sides;
+  for (int c = 0; c < n; ++c)
+    if (off[c] <= least + 1e-9) sides.push_back(c);
+  return sides;
+}
+
+// The length of the side of an element nearest to natural coordinates
+// (xi, eta): the straight distance between its corners; at a corner, the
+// shorter of its two sides.
+double nearest_side_length(const mesh_element& m, double xi, double eta) {
   double length = HUGE_VAL;
-  for (int c = 0; c < n; ++c) {
-    if (off[c] > least + 1e-9) continue;
+  for (int c : nearest_sides(m.nnod, xi, eta)) {
     const std::array<int, 3> loc = side_nodes(m.nnod, c);
     length = std::fmin(length, std::hypot(m.xe[loc[0]] - m.xe[loc[2]], m.ye[loc[0]] - m.ye[loc[2]],
                                           m.ze[loc[0]] - m.ze[loc[2]]));
@@ -278,17 +287,8 @@ double nearest_side_length(const mesh_element& m, double xi, double eta) {
 // corner, the side across which the direction of approach dir enters the
 // element most squarely.
 double depth_from_side(const mesh_element& m, double xi, double eta, const double dir[3]) {
-  side_line lines[4];
-  const int n = element_sides(m.nnod, lines);
-  double off[4], least = HUGE_VAL;
-  for (int c = 0; c < n; ++c) {
-    const side_line& l = lines[c];
-    off[c] = std::fabs(((xi - l.xi0) * l.deta - (eta - l.eta0) * l.dxi) / std::hypot(l.dxi, l.deta));
-    least = std::fmin(least, off[c]);
-  }
   double depth = 0, best_alignment = -1;
-  for (int c = 0; c < n; ++c) {
-    if (off[c] > least + 1e-9) continue;
+  for (int c : nearest_sides(m.nnod, xi, eta)) {
     const int from = side_nodes(m.nnod, c)[1];
     const int to = m.nnod == 9 ? side_nodes(m.nnod, (c + 2) % 4)[1] : side_nodes(m.nnod, (c + 1) % 3)[2];
     const double v[3] = {m.xe[to] - m.xe[from], m.ye[to] - m.ye[from], m.ze[to] - m.ze[from]};
@@ -297,24 +297,6 @@ double depth_from_side(const mesh_element& m, double xi, double eta, const doubl
     if (alignment > best_alignment) best_alignment = alignment, depth = len;
   }
   return depth;
-}
-
-// A contour that gives a displacement: a foundation (a boundary 11 or 12
-// with a displacement given) or a fixed boundary.
-bool gives_displacement(int c) {
-  switch (cm.icon(c)) {
-    case contorno_p:
-    case contorno_e:
-      for (int k = 1; k <= 3; ++k)
-        if (cm.kode(4 * (c - 1) + k) == desplazamiento) return true;
-      return false;
-    case fijo_p:
-    case fijo_e:
-    case campo_libre_e:
-      return true;
-    default:
-      return false;
-  }
 }
 
 class proximity_search {
@@ -462,15 +444,23 @@ class proximity_search {
     double x[3], n[3], xi = 0, eta = 0;
     node_natural(element(a).nnod, local_node(t_, a, p), xi, eta);
     point_and_normal(element(a), xi, eta, x, n);
-    const bool layer = std::fabs(dot3(n, q.n)) >= std::cos(M_PI / 6);
+    const across_rule rule = judge_across(n, b, q);
     const int ca = element(a).contour, cb = element(b).contour;
-    const std::pair<int, int> key{std::min(ca, cb), std::max(ca, cb)};
-    if (layer) {
-      if (q.dist < limits().layer * element(b).size) layers_[key].add(p, a, b, q.dist, element(b).size, limits().layer);
-      return;
-    }
-    const double side = nearest_side_length(element(b), q.xi, q.eta);
-    if (q.dist < limits().row * side) rows_[key].add(p, a, b, q.dist, side, limits().row);
+    if (q.dist < rule.fraction * rule.length)
+      (rule.layer ? layers_ : rows_)[{std::min(ca, cb), std::max(ca, cb)}].add(p, a, b, q.dist, rule.length,
+                                                                               rule.fraction);
+  }
+
+  // How a point whose surface has the unit normal n, across from element b
+  // (its nearest point q), is judged: as one face of a thin layer against
+  // b's size, or as a fine row against b's side nearest to it.
+  struct across_rule {
+    bool layer;
+    double length, fraction;
+  };
+  across_rule judge_across(const double n[3], int b, const nearest& q) const {
+    if (std::fabs(dot3(n, q.n)) >= std::cos(M_PI / 6)) return {true, element(b).size, limits().layer};
+    return {false, nearest_side_length(element(b), q.xi, q.eta), limits().row};
   }
 
   // Point p of element a lies beside element b in b's own surface, b's
@@ -703,13 +693,11 @@ class proximity_search {
         double dir[3];
         for (int c = 0; c < 3; ++c) dir[c] = (q.x[c] - x[c]) / q.dist;
         if (std::fabs(dot3(dir, q.n)) < 0.5) continue;
-        const bool layer = std::fabs(dot3(n_e, q.n)) >= std::cos(M_PI / 6);
-        const double length = layer ? element(b).size : nearest_side_length(element(b), q.xi, q.eta);
-        const double fraction = layer ? limits().layer : limits().row;
+        const across_rule rule = judge_across(n_e, b, q);
         const int ca = m.contour, cb = element(b).contour;
-        if (q.dist < fraction * length)
-          moved_[{std::min(ca, cb), std::max(ca, cb)}].add(t_.point[static_cast<std::size_t>(n)], e, b, q.dist, length,
-                                                            fraction);
+        if (q.dist < rule.fraction * rule.length)
+          moved_[{std::min(ca, cb), std::max(ca, cb)}].add(t_.point[static_cast<std::size_t>(n)], e, b, q.dist,
+                                                            rule.length, rule.fraction);
       }
     }
   }
@@ -749,38 +737,32 @@ class proximity_search {
     any_ = true;
   }
 
+  // One line for each pair of contours of a kind of thin place: the
+  // nearest place, the length the rule measures it by (`measure`, the
+  // element's `whose` in the text), how many nodes and the length that
+  // would resolve them.
+  using places = std::map<std::pair<int, int>, thin_place>;
+  void print_places(const places& found, const char* fault, const std::string& measure, const char* whose,
+                    const char* remedy) {
+    for (const auto& [contours, f] : found) {
+      fio::line l = refusal(fault);
+      name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
+      name_element(l, t_, f.element) << "DE " + measure + " =" << f.size
+                                     << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(f.fraction) + " DE SU " +
+                                            whose + " ="
+                                     << f.count << ": USE ELEMENTOS DE " + measure + " MENOR QUE" << f.size_needed
+                                     << remedy;
+      print(l);
+      any_ = true;
+    }
+  }
+
   void print_thin_places() {
-    for (const auto& [contours, f] : layers_) {
-      fio::line l = refusal("CAPA DELGADA: NODO =");
-      name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
-      name_element(l, t_, f.element) << "DE TAMANO =" << f.size
-                                     << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(limits().layer) +
-                                            " DE SU TAMANO ="
-                                     << f.count << ": USE ELEMENTOS DE TAMANO MENOR QUE" << f.size_needed
-                                     << "O UNA CAPA MAS GRUESA";
-      print(l);
-    }
-    for (const auto& [contours, f] : rows_) {
-      fio::line l = refusal("NODO CERCA DE UN ELEMENTO: NODO =");
-      name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
-      name_element(l, t_, f.element) << "DE LADO =" << f.size
-                                     << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(limits().row) +
-                                            " DE SU LADO MAS CERCANO ="
-                                     << f.count << ": USE ELEMENTOS DE LADO MENOR QUE" << f.size_needed
-                                     << "O ALEJE LOS NODOS DEL ELEMENTO";
-      print(l);
-    }
-    for (const auto& [contours, f] : junctions_) {
-      fio::line l = refusal("NODO JUNTO AL BORDE DE UNA CIMENTACION: NODO =");
-      name_node(l, t_, f.node, f.holder) << "A DISTANCIA =" << f.distance << "DEL ELEMENTO =";
-      name_element(l, t_, f.element) << "DE FONDO =" << f.size
-                                     << "NODOS MAS CERCA DE UN ELEMENTO QUE EL " + percent(f.fraction) +
-                                            " DE SU FONDO ="
-                                     << f.count << ": USE ELEMENTOS DE FONDO MENOR QUE" << f.size_needed
-                                     << "JUNTO AL BORDE O ALEJE LOS NODOS DEL ELEMENTO";
-      print(l);
-    }
-    any_ = any_ || !layers_.empty() || !rows_.empty() || !junctions_.empty();
+    print_places(layers_, "CAPA DELGADA: NODO =", "TAMANO", "TAMANO", "O UNA CAPA MAS GRUESA");
+    print_places(rows_, "NODO CERCA DE UN ELEMENTO: NODO =", "LADO", "LADO MAS CERCANO",
+                 "O ALEJE LOS NODOS DEL ELEMENTO");
+    print_places(junctions_, "NODO JUNTO AL BORDE DE UNA CIMENTACION: NODO =", "FONDO", "FONDO",
+                 "JUNTO AL BORDE O ALEJE LOS NODOS DEL ELEMENTO");
   }
 };
 

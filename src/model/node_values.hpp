@@ -60,6 +60,16 @@ inline component_condition boundary_gives(int c, int k) {
   }
 }
 
+// A contour that gives a displacement in some component of the solid: a
+// foundation (a boundary 11 or 12 with a displacement given), a fixed or a
+// free-field boundary.
+inline bool gives_displacement(int c) {
+  if (media_of_contour_type(cm.icon(c)).second != 0) return false;
+  for (int k = 1; k <= 3; ++k)
+    if (boundary_gives(c, k).what == gives::displacement) return true;
+  return false;
+}
+
 // The components of a node of the given medium, first and last.
 struct component_range {
   int first = 1, last = 0;
